@@ -1,0 +1,13 @@
+# find_package(FLTK) is unreliable on Debian (it wants fluid and misses include dirs);
+# fltk-config is the toolkit's own answer, so build an imported target from it.
+find_program(FLTK_CONFIG fltk-config REQUIRED)
+execute_process(COMMAND ${FLTK_CONFIG} --use-images --cxxflags
+                OUTPUT_VARIABLE _fltk_cxxflags OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${FLTK_CONFIG} --use-images --ldflags
+                OUTPUT_VARIABLE _fltk_ldflags OUTPUT_STRIP_TRAILING_WHITESPACE)
+separate_arguments(_fltk_cxxflags UNIX_COMMAND "${_fltk_cxxflags}")
+separate_arguments(_fltk_ldflags UNIX_COMMAND "${_fltk_ldflags}")
+add_library(fltk_imported INTERFACE IMPORTED)
+target_compile_options(fltk_imported INTERFACE ${_fltk_cxxflags})
+target_link_libraries(fltk_imported INTERFACE ${_fltk_ldflags})
+find_package(X11 REQUIRED)

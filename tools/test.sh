@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what the build needs (on Debian, as root), then configures, builds and runs every
+# test twice: a normal build and an AddressSanitizer + UndefinedBehaviorSanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(g++ cmake ninja-build libfltk1.3-dev libpng-dev libgtest-dev libbenchmark-dev
+          libxtst-dev xvfb xauth clang libclang-rt-14-dev)
+if command -v apt-get >/dev/null; then
+  sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${packages[@]}"
+fi
+
+run_build() { # name, extra cmake arguments...
+  local dir="build-ci-$1"; shift
+  cmake -S . -B "$dir" -G Ninja -DHWMON_WERROR=ON "$@"
+  cmake --build "$dir"
+  xvfb-run -n 80 -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+}
+
+run_build normal -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  run_build sanitize -DCMAKE_BUILD_TYPE=Debug -DHWMON_SANITIZE=ON -DHWMON_BUILD_BENCH=OFF
+
+if [ -x tools/fuzz.sh ]; then
+  tools/fuzz.sh 60
+fi
+echo "All tests passed."
