@@ -1,0 +1,43 @@
+// Reads a settings file the way the files were read on the system they come from: CR LF
+// arrives as one line feed, a lone CR is an ordinary character, and 0x1A ends the file.
+// Only regular files are opened, never blocking, and no more bytes are read than the file
+// held when it was opened, so a lookup always ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class TextModeReader {
+public:
+    static constexpr int kEnd = -1;
+
+    explicit TextModeReader(const char* fileName);
+    ~TextModeReader();
+    TextModeReader(const TextModeReader&) = delete;
+    TextModeReader& operator=(const TextModeReader&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // The next character, or kEnd once a read has delivered nothing more.
+    int Get();
+    // The next character without consuming it.
+    int Peek();
+    // True once any read has met the end of the file (or a read error).
+    bool ReachedEnd() const { return reachedEnd_; }
+
+private:
+    int NextRawByte();
+    int PeekRawByte();
+    bool Refill();
+    int TranslateNext();
+
+    int fd_ = -1;
+    uint64_t unreadBytes_ = 0;
+    unsigned char buffer_[4096];
+    size_t position_ = 0;
+    size_t length_ = 0;
+    int lookahead_ = 0;
+    bool hasLookahead_ = false;
+    bool ctrlZSeen_ = false;
+    bool reachedEnd_ = false;
+};
