@@ -30,8 +30,10 @@ int OpenRegularFile(const char* fileName, uint64_t* size) {
 
 } // namespace
 
-TextModeReader::TextModeReader(const char* fileName)
-    : fd_(OpenRegularFile(fileName, &unreadBytes_)) {}
+TextModeReader::TextModeReader(const char* fileName) {
+    // In the body: the size member's own initialiser would otherwise run after the open.
+    fd_ = OpenRegularFile(fileName, &unreadBytes_);
+}
 
 TextModeReader::~TextModeReader() {
     if (fd_ >= 0) {

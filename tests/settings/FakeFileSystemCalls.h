@@ -1,0 +1,40 @@
+// File system calls that fail one chosen step of a save, or deliver writes piecemeal, so
+// tests can check what the writer leaves behind.
+#pragma once
+
+#include "settings/FileSystemCalls.h"
+
+enum class SaveStep { CheckOpen, TempOpen, Fchmod, FirstWrite, LaterWrite, Fsync, Close, Rename };
+
+class FailingCalls : public FileSystemCalls {
+public:
+    explicit FailingCalls(SaveStep step) : step_(step) {}
+
+    int Open(const char* path, int flags, mode_t mode) override;
+    ssize_t Write(int fd, const void* data, size_t size) override;
+    int Fchmod(int fd, mode_t mode) override;
+    int Fsync(int fd) override;
+    int Close(int fd) override;
+    int Rename(const char* from, const char* to) override;
+
+private:
+    SaveStep step_;
+    int tempFd_ = -1;
+    int writes_ = 0;
+};
+
+// Accepts at most a few bytes per write and is interrupted once, as a slow or signalled
+// write may be.
+class TricklingCalls : public FileSystemCalls {
+public:
+    ssize_t Write(int fd, const void* data, size_t size) override;
+
+private:
+    bool interrupted_ = false;
+};
+
+// A write that reports no progress (and no error) must not spin forever.
+class StalledWriteCalls : public FileSystemCalls {
+public:
+    ssize_t Write(int, const void*, size_t) override { return 0; }
+};

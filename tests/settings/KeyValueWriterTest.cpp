@@ -1,0 +1,216 @@
+// Writing a key = value file: exact bytes, permission bits, and that no failure at any step
+// costs the old file its contents or leaves a temporary file behind.
+#include <fcntl.h>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "FakeFileSystemCalls.h"
+#include "ScratchDirectory.h"
+#include "settings/KeyValueFile.h"
+
+namespace {
+
+constexpr char kFile[] = "user.dat";
+const std::string kOldContents =
+    "// Please don't edit and rename this file\r\nCpuOverTemp = 70\r\n";
+const std::vector<KeyValueEntry> kEntries = {{"Alpha", "1"}, {"Beta", "-2"}, {"Gamma", "300"}};
+const std::string kNewContents = "// Please don't edit and rename this file\r\n"
+                                 "Alpha = 1\r\n"
+                                 "Beta = -2\r\n"
+                                 "Gamma = 300\r\n";
+
+mode_t PermissionsOf(const char* name) {
+    struct stat info {};
+    EXPECT_EQ(::stat(name, &info), 0);
+    return info.st_mode & 07777;
+}
+
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(previous_); }
+
+private:
+    mode_t previous_;
+};
+
+using KeyValueWriterTest = ScratchDirectoryTest;
+
+TEST_F(KeyValueWriterTest, WritesHeaderAndEntriesWithCrLf) {
+    ASSERT_TRUE(WriteKeyValueFile(kFile, kEntries));
+    EXPECT_EQ(ReadBytes(kFile), kNewContents);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFile});
+}
+
+TEST_F(KeyValueWriterTest, NoEntriesWritesHeaderOnly) {
+    ASSERT_TRUE(WriteKeyValueFile(kFile, {}));
+    EXPECT_EQ(ReadBytes(kFile), "// Please don't edit and rename this file\r\n");
+}
+
+TEST_F(KeyValueWriterTest, ReplacesLongerOldFileCompletely) {
+    WriteBytes(kFile, kOldContents + std::string(5000, 'z'));
+    ASSERT_TRUE(WriteKeyValueFile(kFile, kEntries));
+    EXPECT_EQ(ReadBytes(kFile), kNewContents);
+}
+
+TEST_F(KeyValueWriterTest, WrittenFileReadsBack) {
+    ASSERT_TRUE(WriteKeyValueFile(kFile, kEntries));
+    for (const KeyValueEntry& entry : kEntries) {
+        char value[kLookupValueBufferSize];
+        ASSERT_EQ(LookupKey(kFile, entry.key, value), 1) << entry.key;
+        EXPECT_EQ(ValueToInt(value), std::stoi(entry.value)) << entry.key;
+    }
+}
+
+TEST_F(KeyValueWriterTest, PiecemealAndInterruptedWritesStillWriteEverything) {
+    TricklingCalls calls;
+    ASSERT_TRUE(WriteKeyValueFile(kFile, kEntries, calls));
+    EXPECT_EQ(ReadBytes(kFile), kNewContents);
+}
+
+TEST_F(KeyValueWriterTest, StalledWriteFailsAndKeepsOldFile) {
+    WriteBytes(kFile, kOldContents);
+    StalledWriteCalls calls;
+    EXPECT_FALSE(WriteKeyValueFile(kFile, kEntries, calls));
+    EXPECT_EQ(ReadBytes(kFile), kOldContents);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFile});
+}
+
+struct PermissionCase {
+    const char* name;
+    mode_t umask;
+    int oldPermissions; // -1: no old file
+    mode_t expected;
+};
+
+void PrintTo(const PermissionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const PermissionCase kPermissionCases[] = {
+    {"NewFileUmask022", 022, -1, 0644},
+    {"NewFileUmask077", 077, -1, 0600},
+    {"NewFileUmask000", 0, -1, 0666},
+    {"OldFileBitsKept0600", 022, 0600, 0600},
+    {"OldFileBitsKeptDespiteUmask", 077, 0664, 0664},
+};
+
+class WriterPermissionTest : public ScratchDirectoryTest,
+                             public ::testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(WriterPermissionTest, NewFileFollowsUmaskOldFileKeepsBits) {
+    const PermissionCase& c = GetParam();
+    ScopedUmask mask(c.umask);
+    if (c.oldPermissions >= 0) {
+        WriteBytes(kFile, kOldContents);
+        ASSERT_EQ(::chmod(kFile, static_cast<mode_t>(c.oldPermissions)), 0);
+    }
+    ASSERT_TRUE(WriteKeyValueFile(kFile, kEntries));
+    EXPECT_EQ(PermissionsOf(kFile), c.expected);
+    EXPECT_EQ(ReadBytes(kFile), kNewContents);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WriterPermissionTest, ::testing::ValuesIn(kPermissionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureCase {
+    const char* name;
+    SaveStep step;
+    bool oldFileExists;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const FailureCase kFailureCases[] = {
+    {"CheckOpen", SaveStep::CheckOpen, true},
+    {"TempOpen", SaveStep::TempOpen, true},
+    {"Fchmod", SaveStep::Fchmod, true},
+    {"FirstWrite", SaveStep::FirstWrite, true},
+    {"LaterWrite", SaveStep::LaterWrite, true},
+    {"Fsync", SaveStep::Fsync, true},
+    {"Close", SaveStep::Close, true},
+    {"Rename", SaveStep::Rename, true},
+    {"TempOpenNoOld", SaveStep::TempOpen, false},
+    {"FirstWriteNoOld", SaveStep::FirstWrite, false},
+    {"LaterWriteNoOld", SaveStep::LaterWrite, false},
+    {"FsyncNoOld", SaveStep::Fsync, false},
+    {"CloseNoOld", SaveStep::Close, false},
+    {"RenameNoOld", SaveStep::Rename, false},
+};
+
+class WriterFailureTest : public ScratchDirectoryTest,
+                          public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(WriterFailureTest, FailedStepKeepsOldFileAndRemovesTemp) {
+    const FailureCase& c = GetParam();
+    if (c.oldFileExists) {
+        WriteBytes(kFile, kOldContents);
+    }
+    FailingCalls calls(c.step);
+
+    EXPECT_FALSE(WriteKeyValueFile(kFile, kEntries, calls));
+
+    if (c.oldFileExists) {
+        EXPECT_EQ(ReadBytes(kFile), kOldContents);
+        EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFile});
+    } else {
+        EXPECT_EQ(DirectoryNames(), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WriterFailureTest, ::testing::ValuesIn(kFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedTargetCase {
+    const char* name;
+    void (*make)();
+};
+
+void PrintTo(const RefusedTargetCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Targets that cannot be written in place, whoever runs the test.
+const RefusedTargetCase kRefusedTargets[] = {
+    {"Directory", [] { ASSERT_EQ(::mkdir(kFile, 0755), 0); }},
+    {"Fifo", [] { ASSERT_EQ(::mkfifo(kFile, 0644), 0); }},
+    {"LinkToDevNull", [] { ASSERT_EQ(::symlink("/dev/null", kFile), 0); }},
+};
+
+class RefusedTargetTest : public ScratchDirectoryTest,
+                          public ::testing::WithParamInterface<RefusedTargetCase> {};
+
+TEST_P(RefusedTargetTest, IsRefusedAndLeftAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(GetParam().make());
+    struct stat before {};
+    ASSERT_EQ(::lstat(kFile, &before), 0);
+
+    EXPECT_FALSE(WriteKeyValueFile(kFile, kEntries));
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(kFile, &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFile});
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, RefusedTargetTest, ::testing::ValuesIn(kRefusedTargets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyValueWriterTest, ReadOnlyFileIsRefusedAndUnchanged) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permission bits do not stop root";
+    }
+    WriteBytes(kFile, kOldContents);
+    ASSERT_EQ(::chmod(kFile, 0444), 0);
+    EXPECT_FALSE(WriteKeyValueFile(kFile, kEntries));
+    EXPECT_EQ(ReadBytes(kFile), kOldContents);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFile});
+}
+
+} // namespace

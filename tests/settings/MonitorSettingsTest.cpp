@@ -1,0 +1,301 @@
+// Loading and saving the monitor settings: the two default sets, how each key's value is
+// taken, the unit flag, the exact bytes of a save and what a failed save leaves behind.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "FakeFileSystemCalls.h"
+#include "ScratchDirectory.h"
+#include "settings/MonitorSettings.h"
+#include "settings/VoltageBand.h"
+
+namespace {
+
+// Every settings member, comparable and printable as one value.
+struct Values {
+    int32_t cpuOver, cpuHys, sysOver, sysHys, tempType;
+    int32_t cpuOverAlarm, sysOverAlarm, cpuFanAlarm, sysFanAlarm, voltAlarm;
+    uint32_t voltHigh, voltLow;
+    float highFactor, lowFactor;
+    int32_t pollPeriod, pollIndex;
+    bool operator==(const Values&) const = default;
+};
+
+void PrintTo(const Values& v, std::ostream* out) {
+    *out << "temps " << v.cpuOver << '/' << v.cpuHys << '/' << v.sysOver << '/' << v.sysHys
+         << " unit " << v.tempType << " alarms " << v.cpuOverAlarm << v.sysOverAlarm
+         << v.cpuFanAlarm << v.sysFanAlarm << v.voltAlarm << " band " << v.voltHigh << '/'
+         << v.voltLow << " factors " << v.highFactor << '/' << v.lowFactor << " poll "
+         << v.pollIndex << '/' << v.pollPeriod;
+}
+
+Values ValuesOf(const MonitorSettings& s) {
+    return {s.m_nCpuOverTemp,    s.m_nCpuHysTemp,    s.m_nSysOverTemp,   s.m_nSysHysTemp,
+            s.m_nTempType,       s.m_bCpuOverAlarm,  s.m_bSysOverAlarm,  s.m_bCpuFanAlarm,
+            s.m_bSysFanAlarm,    s.m_bVoltAlarm,     s.m_nVoltHighLimit, s.m_nVoltLowLimit,
+            s.m_fVoltHighFactor, s.m_fVoltLowFactor, s.m_nPollPeriod,    s.m_nPollIndex};
+}
+
+void SetValues(MonitorSettings& s, const Values& v) {
+    s.m_nCpuOverTemp = v.cpuOver;
+    s.m_nCpuHysTemp = v.cpuHys;
+    s.m_nSysOverTemp = v.sysOver;
+    s.m_nSysHysTemp = v.sysHys;
+    s.m_nTempType = v.tempType;
+    s.m_bCpuOverAlarm = v.cpuOverAlarm;
+    s.m_bSysOverAlarm = v.sysOverAlarm;
+    s.m_bCpuFanAlarm = v.cpuFanAlarm;
+    s.m_bSysFanAlarm = v.sysFanAlarm;
+    s.m_bVoltAlarm = v.voltAlarm;
+    s.m_nVoltHighLimit = v.voltHigh;
+    s.m_nVoltLowLimit = v.voltLow;
+    s.m_fVoltHighFactor = v.highFactor;
+    s.m_fVoltLowFactor = v.lowFactor;
+    s.m_nPollPeriod = v.pollPeriod;
+    s.m_nPollIndex = v.pollIndex;
+}
+
+// Built-in defaults when the file cannot be opened.
+const Values kFactory = {50, 40, 50, 40, 0, 0, 0, 0, 0, 0, 125, 75, 1.25f, 0.75f, 5000, 1};
+// Defaults for keys an existing file lacks: only the polling choice differs.
+const Values kKeyAbsent = {50, 40, 50, 40, 0, 0, 0, 0, 0, 0, 125, 75, 1.25f, 0.75f, 2000, 0};
+
+constexpr char kHeader[] = "// Please don't edit and rename this file\r\n";
+
+class RecordingSettings : public MonitorSettings {
+public:
+    using MonitorSettings::SaveSettingsUsing;
+    int saveFailures = 0;
+
+protected:
+    void OnSaveFailed() override { ++saveFailures; }
+};
+
+class MonitorSettingsTest : public ScratchDirectoryTest {
+protected:
+    void SetUp() override {
+        ScratchDirectoryTest::SetUp();
+        g_bThresholdsInFahrenheit = 0;
+    }
+    void TearDown() override {
+        g_bThresholdsInFahrenheit = 0;
+        ScratchDirectoryTest::TearDown();
+    }
+};
+
+TEST_F(MonitorSettingsTest, ConstructorMatchesDialogStart) {
+    MonitorSettings settings;
+    EXPECT_EQ(ValuesOf(settings), (Values{0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0.0f, 0.0f, 0, 0}));
+}
+
+TEST_F(MonitorSettingsTest, MissingFileGivesFactoryDefaultsInCelsius) {
+    g_bThresholdsInFahrenheit = 1;
+    MonitorSettings settings;
+    settings.LoadSettings(kUserSettingsFile);
+    EXPECT_EQ(ValuesOf(settings), kFactory);
+    EXPECT_EQ(g_bThresholdsInFahrenheit, 0);
+}
+
+TEST_F(MonitorSettingsTest, FileWithoutKeysGivesKeyDefaults) {
+    WriteBytes(kUserSettingsFile, kHeader);
+    g_bThresholdsInFahrenheit = 1;
+    MonitorSettings settings;
+    settings.LoadSettings(kUserSettingsFile);
+    EXPECT_EQ(ValuesOf(settings), kKeyAbsent);
+    EXPECT_EQ(g_bThresholdsInFahrenheit, 0);
+}
+
+struct LoadCase {
+    const char* name;
+    const char* entries; // after the header
+    int flagBefore;
+    void (*expect)(Values&); // changes from the key-absent defaults
+    int flagAfter;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const LoadCase kLoadCases[] = {
+    {"Temperatures",
+     "CpuOverTemp = 61\r\nCpuHysTemp = 52\r\nSysOverTemp = 43\r\nSysHysTemp = -4\r\n", 0,
+     [](Values& v) {
+         v.cpuOver = 61;
+         v.cpuHys = 52;
+         v.sysOver = 43;
+         v.sysHys = -4;
+     },
+     0},
+    {"PollingInterval3", "PollingInterval = 3\r\n", 0,
+     [](Values& v) { v.pollIndex = 3, v.pollPeriod = 30000; }, 0},
+    {"PollingInterval6", "PollingInterval = 6\r\n", 0,
+     [](Values& v) { v.pollIndex = 6, v.pollPeriod = 1800000; }, 0},
+    {"PollingInterval7Capped", "PollingInterval = 7\r\n", 0,
+     [](Values& v) { v.pollIndex = 6, v.pollPeriod = 1800000; }, 0},
+    {"PollingInterval100Capped", "PollingInterval = 100\r\n", 0,
+     [](Values& v) { v.pollIndex = 6, v.pollPeriod = 1800000; }, 0},
+    {"PollingIntervalNegativeIsShortest", "PollingInterval = -1\r\n", 0, [](Values&) {}, 0},
+    {"PollingIntervalVeryNegative", "PollingInterval = -99999999\r\n", 0, [](Values&) {}, 0},
+    {"FahrenheitTakesValuesAsTheyStand", "TempType = 1\r\nCpuOverTemp = 122\r\n", 0,
+     [](Values& v) { v.tempType = 1, v.cpuOver = 122; }, 1},
+    {"CelsiusClearsFlag", "TempType = 0\r\n", 1, [](Values&) {}, 0},
+    {"OtherUnitIsCelsiusAndClearsFlag", "TempType = 2\r\n", 1, [](Values&) {}, 0},
+    {"OtherUnitAtStart", "TempType = 2\r\n", 0, [](Values&) {}, 0},
+    {"NegativeUnitIsCelsius", "TempType = -1\r\n", 1, [](Values&) {}, 0},
+    {"CpuOverAlarm5", "CpuOverAlarm = 5\r\n", 0, [](Values& v) { v.cpuOverAlarm = 1; }, 0},
+    {"SysOverAlarmNegative", "SysOverAlarm = -1\r\n", 0, [](Values& v) { v.sysOverAlarm = 1; }, 0},
+    {"CpuFanAlarm1", "CpuFanAlarm = 1\r\n", 0, [](Values& v) { v.cpuFanAlarm = 1; }, 0},
+    {"SysFanAlarm2", "SysFanAlarm = 2\r\n", 0, [](Values& v) { v.sysFanAlarm = 1; }, 0},
+    {"VoltAbnomalAlarm9", "VoltAbnomalAlarm = 9\r\n", 0, [](Values& v) { v.voltAlarm = 1; }, 0},
+    {"VoltageHighLimit110", "VoltageHighLimit = 110\r\n", 0,
+     [](Values& v) { v.voltHigh = 110, v.highFactor = 110u * 0.01f; }, 0},
+    {"VoltageLowLimitNegativeWraps", "VoltageLowLimit = -5\r\n", 0,
+     [](Values& v) { v.voltLow = 4294967291u, v.lowFactor = 4294967291u * 0.01f; }, 0},
+};
+
+class LoadSettingsTest : public MonitorSettingsTest,
+                         public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadSettingsTest, TakesValueAsItsKeySays) {
+    const LoadCase& c = GetParam();
+    WriteBytes(kUserSettingsFile, std::string(kHeader) + c.entries);
+    g_bThresholdsInFahrenheit = c.flagBefore;
+    Values expected = kKeyAbsent;
+    c.expect(expected);
+
+    MonitorSettings settings;
+    settings.LoadSettings(kUserSettingsFile);
+
+    EXPECT_EQ(ValuesOf(settings), expected);
+    EXPECT_EQ(g_bThresholdsInFahrenheit, c.flagAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LoadSettingsTest, ::testing::ValuesIn(kLoadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MonitorSettingsTest, HighLimit110GivesFloatNearestOnePointOne) {
+    WriteBytes(kUserSettingsFile, std::string(kHeader) + "VoltageHighLimit = 110\r\n");
+    MonitorSettings settings;
+    settings.LoadSettings(kUserSettingsFile);
+    EXPECT_EQ(settings.m_fVoltHighFactor, 1.1f);
+}
+
+TEST_F(MonitorSettingsTest, SaveWritesExactBytesAndChangesNoMember) {
+    RecordingSettings settings;
+    SetValues(settings, {61, -3, 43, 34, 1, 5, 0, 1, 0, -1, 110, 4294967291u, 1.1f, 4.2949672e7f,
+                         1800000, 6});
+    Values before = ValuesOf(settings);
+
+    settings.SaveSettings();
+
+    EXPECT_EQ(settings.saveFailures, 0);
+    EXPECT_EQ(ValuesOf(settings), before);
+    EXPECT_EQ(ReadBytes(kUserSettingsFile), std::string(kHeader) +
+                                                "CpuOverTemp = 61\r\n"
+                                                "CpuHysTemp = -3\r\n"
+                                                "SysOverTemp = 43\r\n"
+                                                "SysHysTemp = 34\r\n"
+                                                "TempType = 1\r\n"
+                                                "PollingInterval = 6\r\n"
+                                                "VoltageHighLimit = 110\r\n"
+                                                "VoltageLowLimit = 4294967291\r\n"
+                                                "CpuOverAlarm = 1\r\n"
+                                                "SysOverAlarm = 0\r\n"
+                                                "CpuFanAlarm = 1\r\n"
+                                                "SysFanAlarm = 0\r\n"
+                                                "VoltAbnomalAlarm = 1\r\n");
+}
+
+const Values kRoundTrips[] = {
+    {61, 52, 43, 34, 0, 1, 0, 1, 0, 1, 110, 90, BandFactor(110), BandFactor(90), 10000, 2},
+    {122, 104, -9999999, 99999999, 1, 0, 1, 0, 1, 0, 99999999, 0, BandFactor(99999999), 0.0f, 60000,
+     4},
+    {-40, 0, 7, -7, 0, 0, 0, 0, 0, 0, 125, 75, 1.25f, 0.75f, 2000, 0},
+};
+
+TEST_F(MonitorSettingsTest, SaveThenLoadGivesSameMembers) {
+    for (const Values& original : kRoundTrips) {
+        RecordingSettings saved;
+        SetValues(saved, original);
+        saved.SaveSettings();
+        ASSERT_EQ(saved.saveFailures, 0);
+
+        MonitorSettings loaded;
+        loaded.LoadSettings(kUserSettingsFile);
+        EXPECT_EQ(ValuesOf(loaded), original);
+        EXPECT_EQ(g_bThresholdsInFahrenheit, original.tempType);
+    }
+}
+
+// The shipped factory file is what a save of the built-in defaults writes, and loading it
+// gives those defaults.
+TEST_F(MonitorSettingsTest, ShippedFactoryFileHoldsBuiltInDefaults) {
+    const std::string shipped = ReadBytes(HWMON_EXAMPLES_DIR "/default.dat");
+    ASSERT_FALSE(shipped.empty());
+    WriteBytes(kDefaultSettingsFile, shipped);
+
+    RecordingSettings settings;
+    settings.LoadSettings(kDefaultSettingsFile);
+    EXPECT_EQ(ValuesOf(settings), kFactory);
+
+    settings.SaveSettings();
+    EXPECT_EQ(ReadBytes(kUserSettingsFile), shipped);
+}
+
+TEST_F(MonitorSettingsTest, DirectoryNamedUserDatIsReportedAndKept) {
+    ASSERT_EQ(::mkdir(kUserSettingsFile, 0755), 0);
+    RecordingSettings settings;
+    SetValues(settings, kFactory);
+
+    settings.SaveSettings();
+
+    EXPECT_EQ(settings.saveFailures, 1);
+    EXPECT_EQ(ValuesOf(settings), kFactory);
+    struct stat info {};
+    ASSERT_EQ(::stat(kUserSettingsFile, &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kUserSettingsFile});
+}
+
+TEST_F(MonitorSettingsTest, ReadOnlyUserDatIsReportedAndUnchanged) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permission bits do not stop root";
+    }
+    const std::string old = std::string(kHeader) + "CpuOverTemp = 70\r\n";
+    WriteBytes(kUserSettingsFile, old);
+    ASSERT_EQ(::chmod(kUserSettingsFile, 0444), 0);
+    RecordingSettings settings;
+    SetValues(settings, kFactory);
+
+    settings.SaveSettings();
+
+    EXPECT_EQ(settings.saveFailures, 1);
+    EXPECT_EQ(ReadBytes(kUserSettingsFile), old);
+}
+
+TEST_F(MonitorSettingsTest, FailureAfterOpenIsReportedAndKeepsOldFile) {
+    const std::string old = std::string(kHeader) + "CpuOverTemp = 70\r\n";
+    for (SaveStep step : {SaveStep::FirstWrite, SaveStep::Fsync, SaveStep::Rename}) {
+        WriteBytes(kUserSettingsFile, old);
+        RecordingSettings settings;
+        SetValues(settings, kFactory);
+        FailingCalls calls(step);
+
+        settings.SaveSettingsUsing(calls);
+
+        EXPECT_EQ(settings.saveFailures, 1) << static_cast<int>(step);
+        EXPECT_EQ(ReadBytes(kUserSettingsFile), old) << static_cast<int>(step);
+        EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kUserSettingsFile});
+    }
+}
+
+TEST(SaveFailedMessageTest, TextsAreTheMessageBoxTexts) {
+    EXPECT_STREQ(kSaveFailedText, "File erroe! Can't save to file.");
+    EXPECT_STREQ(kSaveFailedCaption, "File Access Warning !");
+}
+
+} // namespace
