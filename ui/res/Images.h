@@ -6,7 +6,9 @@
 
 namespace res {
 
-extern const std::uint8_t kMainFrameIco[766]; // 32 x 32, 16 colours
-extern const std::uint8_t kLogoBmp[2722];     // 164 x 31, 4 bits per pixel, uncompressed
+// IDR_MAINFRAME: a .ico file, one 32 x 32 image in 16 colours.
+extern const std::uint8_t kMainFrameIco[766];
+// IDB_LOGO: a .bmp file, 164 x 31, 4 bits per pixel, uncompressed.
+extern const std::uint8_t kLogoBmp[2722];
 
 } // namespace res
