@@ -72,16 +72,16 @@ def draw_chip_thermometer():
     transparent so that it also fits the logo's 31 rows."""
     c = Canvas(ICON_SIZE, ICON_SIZE)
 
-    # Pins: four on each side, two pixels wide, silver with a dark edge.
+    # Pins: four on each side, two pixels wide, gold: a lit yellow edge and an olive one.
     for p in (9, 13, 17, 21):
-        c.fill(2, p, 6, p + 1, SILVER)       # left
-        c.fill(25, p, 29, p + 1, SILVER)     # right
-        c.fill(p, 2, p + 1, 6, SILVER)       # top
-        c.fill(p, 25, p + 1, 29, SILVER)     # bottom
-        c.hline(2, 6, p + 1, GRAY)
-        c.hline(25, 29, p + 1, GRAY)
-        c.vline(p + 1, 2, 6, GRAY)
-        c.vline(p + 1, 25, 29, GRAY)
+        c.fill(2, p, 6, p + 1, YELLOW)       # left
+        c.fill(25, p, 29, p + 1, YELLOW)     # right
+        c.fill(p, 2, p + 1, 6, YELLOW)       # top
+        c.fill(p, 25, p + 1, 29, YELLOW)     # bottom
+        c.hline(2, 6, p + 1, OLIVE)
+        c.hline(25, 29, p + 1, OLIVE)
+        c.vline(p + 1, 2, 6, OLIVE)
+        c.vline(p + 1, 25, 29, OLIVE)
 
     # Package: black outline, dark body, a lit top-left edge and the pin-1 mark.
     c.fill(6, 6, 25, 25, BLACK)
