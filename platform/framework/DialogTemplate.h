@@ -23,13 +23,13 @@ enum class ControlKind {
 
 // Control style bits beyond the kind.
 enum ControlStyle : unsigned {
-    kGroup = 1u << 0,      // starts a group (radio exclusivity, arrow-key groups)
-    kTabStop = 1u << 1,    // reachable with Tab
-    kCenter = 1u << 2,     // text centred both ways (buttons)
-    kBorder = 1u << 3,     // edit frame
+    kGroup = 1u << 0,   // starts a group (radio exclusivity, arrow-key groups)
+    kTabStop = 1u << 1, // reachable with Tab
+    kCenter = 1u << 2,  // text centred both ways (buttons)
+    kBorder = 1u << 3,  // edit frame
     kAutoHScroll = 1u << 4,
     kVScroll = 1u << 5,
-    kNoPrefix = 1u << 6,   // "&" shown literally
+    kNoPrefix = 1u << 6, // "&" shown literally
 };
 
 struct ControlTemplate {

@@ -81,6 +81,8 @@ public:
     BOOL ShowWindow(int cmd);
     BOOL IsIconic() const;
     BOOL IsWindowVisible() const;
+    // FALSE while a modal dialog or message box that this window owns is open.
+    BOOL IsWindowEnabled() const;
     void GetClientRect(CRect* rect) const;
     HICON SetIcon(HICON icon, BOOL bigIcon);
     CMenu* GetSystemMenu(BOOL revert);
@@ -88,14 +90,20 @@ public:
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void* timerProc = nullptr);
     BOOL KillTimer(UINT_PTR id);
 
+    // Caption nullptr: the application's name.
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
+
+    // For OnPaint: draws an icon with its upper-left corner at (x, y) of the client area.
+    // Outside painting it does nothing.
+    void DrawIcon(int x, int y, HICON icon);
 
     // Handlers the framework calls; the defaults do the platform's standard processing.
     virtual void OnTimer(UINT_PTR id);
     virtual void OnSysCommand(UINT id, LPARAM lParam);
     virtual void OnPaint();
     virtual HCURSOR OnQueryDragIcon();
-    // A button click or other command; returns TRUE when handled.
+    // A button click or other command; returns TRUE when handled. The default handles
+    // ID_HELP by passing it to the application's OnHelp.
     virtual BOOL OnCommand(UINT id);
 
     WindowImpl* Impl() const { return m_impl.get(); }
@@ -104,9 +112,20 @@ protected:
     std::unique_ptr<WindowImpl> m_impl;
 };
 
+// Painting bracket for OnPaint, as on the original platform; the toolkit has already begun
+// painting when OnPaint runs, so this only gives the familiar shape and DrawIcon.
+class CPaintDC {
+public:
+    explicit CPaintDC(CWnd* wnd) : m_pWnd(wnd) {}
+    void DrawIcon(int x, int y, HICON icon) { m_pWnd->DrawIcon(x, y, icon); }
+    WPARAM GetSafeHdc() const { return 0; } // there is no device context to hand out
+    CWnd* m_pWnd;
+};
+
 class CDataExchange {
 public:
-    CDataExchange(CWnd* dlg, BOOL saveAndValidate) : m_pDlgWnd(dlg), m_bSaveAndValidate(saveAndValidate) {}
+    CDataExchange(CWnd* dlg, BOOL saveAndValidate)
+        : m_pDlgWnd(dlg), m_bSaveAndValidate(saveAndValidate) {}
     CWnd* m_pDlgWnd;
     BOOL m_bSaveAndValidate; // TRUE: controls to members, with validation
     bool m_bFailed = false;  // set at the first refusal; later exchanges do nothing
@@ -128,7 +147,8 @@ public:
     ~CDialog() override;
 
     // Creates the window from the template, runs OnInitDialog, shows and centres it, and
-    // runs a nested event loop until EndDialog; returns the end code.
+    // runs a nested event loop until EndDialog; returns the end code, -1 when the template
+    // is missing or the dialog is already running.
     virtual intptr_t DoModal();
     void EndDialog(int result);
 
@@ -137,18 +157,25 @@ public:
     virtual void OnCancel();     // EndDialog(IDCANCEL)
     virtual void DoDataExchange(CDataExchange* dx);
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    // IDOK reaches OnOK and IDCANCEL OnCancel; anything else goes to CWnd::OnCommand.
+    BOOL OnCommand(UINT id) override;
 
     int TemplateId() const { return m_templateId; }
 
 protected:
     int m_templateId;
     CWnd* m_pParentWnd;
+
+private:
+    bool m_bEnded = false;
+    int m_nResult = 0;
 };
 
-HICON LoadIcon(int resourceId); // nullptr when absent
-int GetSystemMetrics(int index);
+HICON LoadIcon(int resourceId);  // nullptr when absent; the same handle on every call
+int GetSystemMetrics(int index); // SM_CXICON and SM_CYICON are 32, anything else 0
 
-// Message box not owned by any window (start-up errors).
+// Message box with an optional owner (nullptr for the start-up errors); caption nullptr
+// means the application's name. Modal; returns IDOK.
 int AfxMessageBox(CWnd* owner, const char* text, const char* caption, UINT type);
 
 } // namespace fw

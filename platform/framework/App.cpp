@@ -1,0 +1,104 @@
+// The application object and the process entry.
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "platform/framework/Framework.h"
+#include "platform/framework/Modal.h"
+
+namespace fw {
+namespace {
+
+CWinApp* g_app = nullptr;
+
+std::string ExecutablePath(const char* argv0) {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length > 0) {
+        return std::string(buffer, static_cast<size_t>(length));
+    }
+    if (argv0 != nullptr && realpath(argv0, buffer) != nullptr) {
+        return buffer;
+    }
+    return argv0 != nullptr ? argv0 : "";
+}
+
+// Position of the file name's extension dot, or npos when the name has none.
+size_t ExtensionDot(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.rfind('.');
+    return dot != std::string::npos && dot > nameStart ? dot : std::string::npos;
+}
+
+std::string BaseNameWithoutExtension(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = ExtensionDot(path);
+    return path.substr(nameStart, (dot == std::string::npos ? path.size() : dot) - nameStart);
+}
+
+void RecordExecutable(CWinApp& app, const char* argv0, bool nameGiven) {
+    app.m_strExePath = ExecutablePath(argv0);
+    if (!nameGiven) {
+        app.m_strAppName = BaseNameWithoutExtension(app.m_strExePath);
+    }
+}
+
+bool g_nameGiven = false;
+
+} // namespace
+
+CWinApp::CWinApp(const char* appName) {
+    g_app = this;
+    g_nameGiven = appName != nullptr;
+    if (appName != nullptr) {
+        m_strAppName = appName;
+    }
+    RecordExecutable(*this, nullptr, g_nameGiven);
+}
+
+CWinApp::~CWinApp() {
+    if (g_app == this) {
+        g_app = nullptr;
+    }
+}
+
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+
+int CWinApp::ExitInstance() {
+    return 0;
+}
+
+void CWinApp::OnHelp() {
+    // The help file is named after the executable; none ships, and this platform has no
+    // viewer for it, so the user learns which file was looked for.
+    const size_t dot = ExtensionDot(m_strExePath);
+    const std::string helpFile =
+        (dot == std::string::npos ? m_strExePath : m_strExePath.substr(0, dot)) + ".HLP";
+    const std::string text = "Cannot find the help file\n" + helpFile;
+    AfxMessageBox(InnermostDialog(), text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+}
+
+CWinApp* AfxGetApp() {
+    return g_app;
+}
+
+int AfxWinMain(int argc, char** argv) {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) {
+        return -1;
+    }
+    RecordExecutable(*app, argc > 0 ? argv[0] : nullptr, g_nameGiven);
+    fl_open_display();
+    if (app->InitInstance()) {
+        Fl::run(); // only a program that keeps a window of its own open gets here
+    }
+    return app->ExitInstance();
+}
+
+} // namespace fw

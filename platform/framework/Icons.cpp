@@ -1,0 +1,67 @@
+#include "platform/framework/Icons.h"
+
+#include <map>
+
+#include "platform/framework/Framework.h"
+#include "platform/framework/WindowImpl.h"
+
+namespace fw {
+namespace {
+
+// Never destroyed: images may still be drawn while static objects are torn down.
+std::map<int, IconHandle*>& IconCache() {
+    static auto* cache = new std::map<int, IconHandle*>;
+    return *cache;
+}
+
+std::map<int, IconHandle*>& BitmapCache() {
+    static auto* cache = new std::map<int, IconHandle*>;
+    return *cache;
+}
+
+IconHandle* MakeHandle(RgbaImage&& pixels) {
+    auto* handle = new IconHandle{std::move(pixels), nullptr};
+    handle->image = std::make_unique<Fl_RGB_Image>(handle->pixels.pixels.data(),
+                                                   handle->pixels.width, handle->pixels.height, 4);
+    return handle;
+}
+
+} // namespace
+
+HICON LoadIcon(int resourceId) {
+    auto& cache = IconCache();
+    if (auto it = cache.find(resourceId); it != cache.end()) {
+        return it->second;
+    }
+    const IconResource* resource = FindIcon(resourceId);
+    RgbaImage pixels;
+    if (resource == nullptr || !DecodeIco(resource->ico, kIconSize, pixels)) {
+        return nullptr;
+    }
+    return cache[resourceId] = MakeHandle(std::move(pixels));
+}
+
+Fl_RGB_Image* LoadBitmapImage(int resourceId) {
+    auto& cache = BitmapCache();
+    if (auto it = cache.find(resourceId); it != cache.end()) {
+        return it->second->image.get();
+    }
+    const BitmapResource* resource = FindBitmap(resourceId);
+    RgbaImage pixels;
+    if (resource == nullptr || !DecodeBmp(resource->bmp, pixels)) {
+        return nullptr;
+    }
+    return (cache[resourceId] = MakeHandle(std::move(pixels)))->image.get();
+}
+
+int GetSystemMetrics(int index) {
+    return index == SM_CXICON || index == SM_CYICON ? kIconSize : 0;
+}
+
+void CWnd::DrawIcon(int x, int y, HICON icon) {
+    if (icon != nullptr && icon->image && m_impl->painting) {
+        icon->image->draw(x, y);
+    }
+}
+
+} // namespace fw

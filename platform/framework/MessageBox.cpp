@@ -1,0 +1,171 @@
+// The framework's own message box: caption, text with its line feeds, an optional
+// exclamation or error icon and one OK button. Enter, Esc and the close box press OK.
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/framework/DialogUnits.h"
+#include "platform/framework/Icons.h"
+#include "platform/framework/Modal.h"
+#include "platform/framework/WindowImpl.h"
+
+namespace fw {
+namespace {
+
+constexpr UINT kIconMask = 0xF0;
+
+enum class BoxIcon { kNone, kError, kExclamation };
+
+BoxIcon IconOf(UINT type) {
+    switch (type & kIconMask) {
+    case MB_ICONERROR:
+        return BoxIcon::kError;
+    case MB_ICONEXCLAMATION:
+        return BoxIcon::kExclamation;
+    default:
+        return BoxIcon::kNone;
+    }
+}
+
+void DrawExclamation(int x, int y, int size) {
+    const int mid = x + size / 2;
+    fl_color(fl_rgb_color(0xFF, 0xD8, 0x00));
+    fl_polygon(mid, y + 1, x + size - 1, y + size - 2, x + 1, y + size - 2);
+    fl_color(FL_BLACK);
+    fl_loop(mid, y + 1, x + size - 1, y + size - 2, x + 1, y + size - 2);
+    const int bar = std::max(2, size / 10);
+    fl_rectf(mid - bar / 2, y + size * 3 / 10, bar, size * 4 / 10);
+    fl_rectf(mid - bar / 2, y + size * 3 / 4, bar, bar);
+}
+
+void DrawError(int x, int y, int size) {
+    fl_color(fl_rgb_color(0xD0, 0x10, 0x10));
+    fl_pie(x + 1, y + 1, size - 2, size - 2, 0, 360);
+    fl_color(FL_BLACK);
+    fl_arc(x + 1, y + 1, size - 2, size - 2, 0, 360);
+    fl_color(FL_WHITE);
+    fl_line_style(FL_SOLID | FL_CAP_ROUND, std::max(2, size / 8));
+    const int a = size * 3 / 10;
+    const int b = size - a;
+    fl_line(x + a, y + a, x + b, y + b);
+    fl_line(x + b, y + a, x + a, y + b);
+    fl_line_style(0);
+}
+
+void Dismiss(Fl_Widget*, void* data) {
+    static_cast<MessageBoxState*>(data)->done = true;
+    WakeModalLoop();
+}
+
+class MessageBoxWindow : public Fl_Double_Window {
+public:
+    MessageBoxWindow(MessageBoxState& state, const DialogFont& font)
+        : Fl_Double_Window(10, 10), state_(state), font_(font), icon_(IconOf(state.type)) {
+        copy_label(state.caption.c_str());
+        fl_font(font.face, font.size);
+        int textW = 0;
+        int textH = 0;
+        fl_measure(state.text.c_str(), textW, textH, 0);
+        const int unit = fl_height();
+        margin_ = unit;
+        iconSize_ = icon_ == BoxIcon::kNone ? 0 : kIconSize;
+        const int buttonW = unit * 6;
+        const int buttonH = unit * 7 / 4;
+        textX_ = margin_ + (iconSize_ ? iconSize_ + margin_ : 0);
+        textW_ = textW;
+        bodyH_ = std::max(textH, iconSize_);
+        const int width = std::max(textX_ + textW + margin_, buttonW + 2 * margin_);
+        const int height = margin_ + bodyH_ + margin_ + buttonH + margin_ * 2 / 3;
+        size(width, height);
+        ok_ = new Fl_Button((width - buttonW) / 2, height - margin_ * 2 / 3 - buttonH, buttonW,
+                            buttonH);
+        ok_->copy_label("OK");
+        ok_->labelfont(font.face);
+        ok_->labelsize(font.size);
+        ok_->callback(Dismiss, &state);
+        end();
+        callback(Dismiss, &state);
+        state.okButton = ok_;
+    }
+
+    int handle(int event) override {
+        if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
+            const int key = Fl::event_key();
+            const bool plain = !Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META);
+            if (plain && (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape)) {
+                ok_->do_callback();
+                return 1;
+            }
+        }
+        return Fl_Double_Window::handle(event);
+    }
+
+    void draw() override {
+        if (!activated_) {
+            activated_ = true;
+            ActivateWindow(this);
+        }
+        Fl_Double_Window::draw();
+        const int top = margin_;
+        if (icon_ == BoxIcon::kExclamation) {
+            DrawExclamation(margin_, top, iconSize_);
+        } else if (icon_ == BoxIcon::kError) {
+            DrawError(margin_, top, iconSize_);
+        }
+        fl_font(font_.face, font_.size);
+        fl_color(FL_FOREGROUND_COLOR);
+        int textW = 0;
+        int textH = 0;
+        fl_measure(state_.text.c_str(), textW, textH, 0);
+        // A one-line text sits level with the icon's middle, as it did on the original.
+        const int textY = top + (bodyH_ - textH) / 2;
+        fl_draw(state_.text.c_str(), textX_, textY, textW_, textH, FL_ALIGN_LEFT | FL_ALIGN_TOP,
+                nullptr, 0);
+    }
+
+private:
+    MessageBoxState& state_;
+    DialogFont font_;
+    BoxIcon icon_;
+    Fl_Button* ok_ = nullptr;
+    int margin_ = 12;
+    int iconSize_ = 0;
+    int textX_ = 0;
+    int textW_ = 0;
+    int bodyH_ = 0;
+    bool activated_ = false;
+};
+
+} // namespace
+
+int RunMessageBox(CWnd* owner, const char* text, const char* caption, UINT type) {
+    MessageBoxState state;
+    CWinApp* app = AfxGetApp();
+    state.caption = caption != nullptr ? caption : (app != nullptr ? app->m_strAppName : "");
+    state.text = text != nullptr ? text : "";
+    state.type = type;
+    state.owner = owner;
+    const DialogFont font = ChooseDialogFont("MS Sans Serif", 8);
+    auto window = std::make_unique<MessageBoxWindow>(state, font);
+    CentreWindow(window.get(), owner);
+    ModalFrame frame;
+    frame.window = window.get();
+    frame.owner = owner;
+    frame.box = &state;
+    RunModal(frame, state.done, state.okButton);
+    return IDOK;
+}
+
+int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
+    return RunMessageBox(this, text, caption, type);
+}
+
+int AfxMessageBox(CWnd* owner, const char* text, const char* caption, UINT type) {
+    return RunMessageBox(owner, text, caption, type);
+}
+
+} // namespace fw

@@ -1,0 +1,125 @@
+#include "platform/framework/Modal.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include <deque>
+
+namespace fw {
+namespace {
+
+std::vector<ModalFrame*> g_stack;
+
+std::deque<std::function<void()>>& PendingActions() {
+    static std::deque<std::function<void()>> actions;
+    return actions;
+}
+
+bool RunOnePendingAction() {
+    auto& actions = PendingActions();
+    if (actions.empty()) {
+        return false;
+    }
+    std::function<void()> action = std::move(actions.front());
+    actions.pop_front();
+    action();
+    return true;
+}
+
+// A window manager redirects the root window's structure requests; it then decides who gets
+// the keyboard, and the toolkit has already asked it to activate our window.
+bool WindowManagerRunning() {
+    XWindowAttributes root;
+    return XGetWindowAttributes(fl_display, RootWindow(fl_display, fl_screen), &root) != 0 &&
+           (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+int g_wakeCalls = 0;
+
+// The toolkit sleeps anyway when an idle callback removes itself on its first call, so it
+// stays for one more wait and leaves on its second.
+void WakeOnce(void*) {
+    if (++g_wakeCalls >= 2) {
+        Fl::remove_idle(WakeOnce);
+    }
+}
+
+} // namespace
+
+void WakeModalLoop() {
+    // Timer callbacks run inside the toolkit's wait before it sleeps; a pending idle
+    // callback keeps that wait from sleeping, so the loop sees its end at once.
+    g_wakeCalls = 0;
+    if (!Fl::has_idle(WakeOnce)) {
+        Fl::add_idle(WakeOnce);
+    }
+}
+
+const std::vector<ModalFrame*>& ModalStack() {
+    return g_stack;
+}
+
+bool OwnsOpenModal(const CWnd* wnd) {
+    for (const ModalFrame* frame : g_stack) {
+        if (frame->owner == wnd) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CDialog* InnermostDialog() {
+    for (auto it = g_stack.rbegin(); it != g_stack.rend(); ++it) {
+        if ((*it)->dialog != nullptr) {
+            return (*it)->dialog;
+        }
+    }
+    return nullptr;
+}
+
+void QueueModalAction(std::function<void()> action) {
+    PendingActions().push_back(std::move(action));
+    WakeModalLoop();
+}
+
+void ActivateWindow(Fl_Window* window) {
+    if (window == nullptr || !window->shown() || WindowManagerRunning()) {
+        return;
+    }
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(fl_display, fl_xid(window), &attributes) == 0 ||
+        attributes.map_state != IsViewable) {
+        return; // minimised or not mapped yet: the focus request would be refused
+    }
+    XSetInputFocus(fl_display, fl_xid(window), RevertToPointerRoot, CurrentTime);
+}
+
+void RunModal(ModalFrame& frame, const bool& done, Fl_Widget* initialFocus) {
+    Fl_Widget_Tracker previousFocus(Fl::focus());
+    g_stack.push_back(&frame);
+    frame.window->set_modal();
+    frame.window->show();
+    if (initialFocus != nullptr) {
+        Fl::focus(initialFocus);
+    }
+    while (!done) {
+        if (RunOnePendingAction()) {
+            continue; // look at `done` again before sleeping
+        }
+        Fl::wait();
+    }
+    g_stack.pop_back();
+    frame.window->hide();
+
+    // The toolkit picks "some" remaining modal window; the one below us is the right one.
+    Fl_Window* below = g_stack.empty() ? nullptr : g_stack.back()->window;
+    Fl::modal_ = below != nullptr && below->shown() ? below : nullptr;
+    if (below != nullptr) {
+        if (previousFocus.widget() != nullptr && below->contains(previousFocus.widget())) {
+            Fl::focus(previousFocus.widget());
+        }
+        ActivateWindow(below);
+    }
+}
+
+} // namespace fw
