@@ -1,0 +1,80 @@
+// File system calls for fault injection into a save: records every call, fails the n-th one
+// with a chosen errno, or lets the writes to the new file reach a given byte offset and then
+// behaves as a full disk, a stalled or an interrupted write would.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "settings/FileSystemCalls.h"
+
+namespace robustness {
+
+enum class CallKind { Open, Fstat, Write, Fchmod, Fsync, Close, Rename, Unlink };
+const char* Name(CallKind kind);
+
+struct Call {
+    CallKind kind;
+    int fd;       // the descriptor used, or the one returned by an open
+    bool creates; // an open that may create its file
+};
+
+// What a write does once the new file holds `writeLimit` bytes and more is asked for.
+enum class AtLimit { Error, NoProgress, InterruptOnce };
+
+class ScriptedCalls : public FileSystemCalls {
+public:
+    // Fails call number `index` (0-based, counting every call) with `error`.
+    void FailCall(size_t index, int error) {
+        failIndex_ = index;
+        failErrno_ = error;
+    }
+    // Writes stop short at byte `offset` of any file, then `behaviour` follows.
+    void LimitWrites(size_t offset, AtLimit behaviour, int error = ENOSPC) {
+        writeLimit_ = offset;
+        atLimit_ = behaviour;
+        limitErrno_ = error;
+    }
+    // Real fsync costs milliseconds on a disk; tests of other steps may skip it.
+    void SkipRealSync() { realSync_ = false; }
+    // Calls `action` (which does not return) instead of call number `index`.
+    void CrashAt(size_t index, void (*action)()) {
+        crashIndex_ = index;
+        crash_ = action;
+    }
+
+    const std::vector<Call>& Log() const { return log_; }
+    // True when the injected failure hit a descriptor that was only opened and closed again:
+    // nothing was written through it, so nothing can be lost by its failed close.
+    bool FailedHarmlessClose() const;
+
+    int Open(const char* path, int flags, mode_t mode) override;
+    int Fstat(int fd, struct stat* info) override;
+    ssize_t Write(int fd, const void* data, size_t size) override;
+    int Fchmod(int fd, mode_t mode) override;
+    int Fsync(int fd) override;
+    int Close(int fd) override;
+    int Rename(const char* from, const char* to) override;
+    int Unlink(const char* path) override;
+
+private:
+    // Logs the call; true when it is the one to fail (errno is then set).
+    bool Next(CallKind kind, int fd, bool creates = false);
+
+    std::vector<Call> log_;
+    size_t failIndex_ = static_cast<size_t>(-1);
+    int failErrno_ = 0;
+    size_t crashIndex_ = static_cast<size_t>(-1);
+    void (*crash_)() = nullptr;
+    size_t writeLimit_ = static_cast<size_t>(-1);
+    AtLimit atLimit_ = AtLimit::Error;
+    int limitErrno_ = 0;
+    bool interrupted_ = false;
+    bool realSync_ = true;
+    std::map<int, size_t> written_;
+};
+
+} // namespace robustness
