@@ -1,0 +1,15 @@
+#include "ui/VoltageAlarm.h"
+
+std::string ComposeVoltageAlarmText(const RailReadings& volts, float highFactor, float lowFactor) {
+    std::string text;
+    for (int rail = 0; rail < kRailCount; ++rail) {
+        const RailAlarm& alarm = kRailAlarms[rail];
+        const double reading = volts[rail];
+        if (reading > static_cast<double>(highFactor) * alarm.nominal) {
+            text += alarm.tooHighLine;
+        } else if (reading < static_cast<double>(lowFactor) * alarm.nominal) {
+            text += alarm.tooLowLine;
+        }
+    }
+    return text;
+}
