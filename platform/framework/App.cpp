@@ -40,29 +40,29 @@ std::string BaseNameWithoutExtension(const std::string& path) {
     return path.substr(nameStart, (dot == std::string::npos ? path.size() : dot) - nameStart);
 }
 
-void RecordExecutable(CWinApp& app, const char* argv0, bool nameGiven) {
-    app.m_strExePath = ExecutablePath(argv0);
-    if (!nameGiven) {
+// The path from the kernel when it tells; the command line's word for it otherwise.
+void RecordExecutable(CWinApp& app, const char* argv0) {
+    if (app.m_strExePath.empty()) {
+        app.m_strExePath = ExecutablePath(argv0);
+    }
+    if (app.m_strAppName.empty()) {
         app.m_strAppName = BaseNameWithoutExtension(app.m_strExePath);
     }
 }
 
-bool g_nameGiven = false;
-
 } // namespace
 
-CWinApp::CWinApp(const char* appName) {
+CWinApp::CWinApp(const char* appName) : m_pPreviousApp(g_app) {
     g_app = this;
-    g_nameGiven = appName != nullptr;
     if (appName != nullptr) {
         m_strAppName = appName;
     }
-    RecordExecutable(*this, nullptr, g_nameGiven);
+    RecordExecutable(*this, nullptr);
 }
 
 CWinApp::~CWinApp() {
     if (g_app == this) {
-        g_app = nullptr;
+        g_app = m_pPreviousApp;
     }
 }
 
@@ -93,7 +93,7 @@ int AfxWinMain(int argc, char** argv) {
     if (app == nullptr) {
         return -1;
     }
-    RecordExecutable(*app, argc > 0 ? argv[0] : nullptr, g_nameGiven);
+    RecordExecutable(*app, argc > 0 ? argv[0] : nullptr);
     fl_open_display();
     if (app->InitInstance()) {
         Fl::run(); // only a program that keeps a window of its own open gets here

@@ -188,7 +188,13 @@ void CreateDialogWindow(WindowImpl& impl, const DialogTemplate& dialog) {
     window->callback(WindowCallback, &impl);
     for (const ControlTemplate& row : dialog.controls) {
         Fl_Widget* widget = CreateControl(row, units, font);
-        widget->callback(ControlCallback, &impl);
+        // Only buttons send commands; edits and lists change silently, as the program
+        // reads them when it needs them.
+        if (IsPushButton(row.kind) || IsCheckable(row.kind)) {
+            widget->callback(ControlCallback, &impl);
+        } else {
+            widget->when(FL_WHEN_NEVER);
+        }
         impl.controls.push_back({row.id, row.kind, row.styles, widget});
     }
     window->end();

@@ -30,11 +30,14 @@ public:
     // The default Help handler: there is no help file, so it says so in a message box
     // naming the file it looked for (the executable's path with the extension ".HLP").
     void OnHelp();
-    void Enable3dControlsStatic() {}
+    BOOL Enable3dControlsStatic() { return TRUE; } // the toolkit draws 3-D controls anyway
 
     CWnd* m_pMainWnd = nullptr;
     std::string m_strAppName; // executable's base name without extension unless given
     std::string m_strExePath; // absolute path of the executable
+
+private:
+    CWinApp* m_pPreviousApp; // a short-lived second object (a test's) hands back on exit
 };
 
 CWinApp* AfxGetApp();

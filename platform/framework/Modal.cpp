@@ -70,7 +70,7 @@ bool OwnsOpenModal(const CWnd* wnd) {
 
 CDialog* InnermostDialog() {
     for (auto it = g_stack.rbegin(); it != g_stack.rend(); ++it) {
-        if ((*it)->dialog != nullptr) {
+        if ((*it)->dialog != nullptr && !*(*it)->done) {
             return (*it)->dialog;
         }
     }
@@ -96,6 +96,7 @@ void ActivateWindow(Fl_Window* window) {
 
 void RunModal(ModalFrame& frame, const bool& done, Fl_Widget* initialFocus) {
     Fl_Widget_Tracker previousFocus(Fl::focus());
+    frame.done = &done;
     g_stack.push_back(&frame);
     frame.window->set_modal();
     frame.window->show();

@@ -27,6 +27,7 @@ struct ModalFrame {
     CWnd* owner = nullptr;          // takes no input while the frame is open
     CDialog* dialog = nullptr;      // set for a dialog
     MessageBoxState* box = nullptr; // set for a message box
+    const bool* done = nullptr;     // the loop's end flag, set by RunModal
 };
 
 // Shows the window modally, focuses `initialFocus` and handles events until `done` turns
@@ -39,6 +40,8 @@ void WakeModalLoop();
 
 const std::vector<ModalFrame*>& ModalStack();
 bool OwnsOpenModal(const CWnd* wnd);
+// The innermost dialog whose loop has not been told to end, or nullptr.
+// The innermost dialog whose loop has not been told to end, or nullptr.
 CDialog* InnermostDialog();
 
 // Gives a freshly shown top-level window the keyboard where no window manager does (a

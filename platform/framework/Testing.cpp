@@ -17,7 +17,7 @@ namespace {
 MessageBoxState* InnermostBox() {
     const auto& stack = ModalStack();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        if ((*it)->box != nullptr) {
+        if ((*it)->box != nullptr && !(*it)->box->done) {
             return (*it)->box;
         }
     }
@@ -134,6 +134,9 @@ void TypeText(CWnd* wnd, int controlId, const std::string& text) {
     auto* edit = static_cast<Fl_Input*>(c->widget);
     Fl::focus(edit);
     edit->position(edit->size(), 0);
+    if (text.empty()) {
+        SendKey(KeyboardWindow(wnd), FL_BackSpace, 0, "\b"); // deletes the selection
+    }
     for (char ch : text) {
         if (ch >= ' ' && ch != 0x7F) {
             const char one[2] = {ch, '\0'};

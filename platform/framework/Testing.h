@@ -22,7 +22,7 @@ bool FindOpenMessageBox(MessageBoxInfo* info);
 // Presses OK of the innermost open message box; false when none is open.
 bool PressMessageBoxOk();
 
-// The dialog currently running modally (innermost), or nullptr.
+// The dialog currently running modally (innermost, not yet ended), or nullptr.
 CDialog* ActiveDialog();
 
 // Runs `action` from inside the next nested modal loop iteration (message box or dialog),
