@@ -94,8 +94,9 @@ int DialogWindow::handle(int event) {
         }
         if (Fl::event_button() == FL_RIGHT_MOUSE) {
             ShowSystemMenu(impl_, Fl::event_x(), Fl::event_y());
+            return 1;
         }
-        return 1;
+        return 0; // the toolkit then raises the window, as a click on it should
     case FL_SHOW:
         impl_.iconic = false;
         break;
