@@ -7,6 +7,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "ChangeCases.h"
 #include "RobustnessSupport.h"
 #include "settings/KeyValueFile.h"
 
@@ -14,69 +15,6 @@ namespace robustness {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Up to and into the PollingInterval line: the keys before it survive.
-std::string CutBeforePollingInterval() {
-    const std::string full = CustomFileBytes();
-    return full.substr(0, full.find("PollingInterval") + 7);
-}
-
-constexpr Values kFirstFiveKeys = {71, 61, 72,  62, 1,     0,     0,    0,
-                                   0,  0,  125, 75, 1.25f, 0.75f, 2000, 0};
-
-struct ChangeCase {
-    const char* name;
-    void (*change)();
-    Values expected;
-    int expectedFlag;
-};
-
-void PrintTo(const ChangeCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-void Remove() {
-    ASSERT_EQ(::unlink(kUserSettingsFile), 0);
-}
-
-const ChangeCase kChanges[] = {
-    {"Deleted", Remove, kFactory, 0},
-    {"TruncatedToEmpty", [] { ASSERT_EQ(::truncate(kUserSettingsFile, 0), 0); }, kKeyAbsent, 0},
-    {"TruncatedMidEntry", [] { WriteBytes(kUserSettingsFile, CutBeforePollingInterval()); },
-     kFirstFiveKeys, 1},
-    {"ReplacedByGarbage", [] { WriteBytes(kUserSettingsFile, std::string(1 << 16, '\xff')); },
-     kKeyAbsent, 0},
-    {"ReplacedByDirectory",
-     [] {
-         Remove();
-         ASSERT_EQ(::mkdir(kUserSettingsFile, 0755), 0);
-     },
-     kFactory, 0},
-    {"ReplacedByFifo",
-     [] {
-         Remove();
-         ASSERT_EQ(::mkfifo(kUserSettingsFile, 0644), 0);
-     },
-     kFactory, 0},
-    {"ReplacedByLinkToDevZero",
-     [] {
-         Remove();
-         ASSERT_EQ(::symlink("/dev/zero", kUserSettingsFile), 0);
-     },
-     kFactory, 0},
-    {"ReplacedByLinkToRoot",
-     [] {
-         Remove();
-         ASSERT_EQ(::symlink("/", kUserSettingsFile), 0);
-     },
-     kFactory, 0},
-    {"ReplacedByLinkToItself",
-     [] {
-         Remove();
-         ASSERT_EQ(::symlink(kUserSettingsFile, kUserSettingsFile), 0);
-     },
-     kFactory, 0},
-};
 
 class ChangingUserFileTest : public ScratchTest, public ::testing::WithParamInterface<ChangeCase> {
 protected:
@@ -116,7 +54,7 @@ TEST_P(ChangingUserFileTest, ReloadGivesWhatTheFileNowHolds) {
     EXPECT_EQ(g_bThresholdsInFahrenheit, c.expectedFlag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, ChangingUserFileTest, ::testing::ValuesIn(kChanges),
+INSTANTIATE_TEST_SUITE_P(Changes, ChangingUserFileTest, ::testing::ValuesIn(UserFileChanges()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using UnreadableUserFileTest = ChangingUserFileTest;
