@@ -2,7 +2,6 @@
 // toolkit's events into the dialog manager's behaviour (Enter, Esc, F1, Alt+F4, Alt+Space,
 // mnemonics, the close box, painting through OnPaint).
 #include <FL/Fl.H>
-#include <FL/Fl_Input.H>
 
 #include <algorithm>
 

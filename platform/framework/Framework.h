@@ -102,7 +102,10 @@ public:
 
     // Handlers the framework calls; the defaults do the platform's standard processing.
     virtual void OnTimer(UINT_PTR id);
+    // System menu, close box and Alt+F4. Default: SC_CLOSE becomes the IDCANCEL command,
+    // SC_MINIMIZE / SC_MAXIMIZE / SC_RESTORE change the window; the rest do nothing.
     virtual void OnSysCommand(UINT id, LPARAM lParam);
+    // Called for every repaint of the window; the default draws the dialog and its controls.
     virtual void OnPaint();
     virtual HCURSOR OnQueryDragIcon();
     // A button click or other command; returns TRUE when handled. The default handles
@@ -144,6 +147,10 @@ void DDX_Radio(CDataExchange* dx, int firstId, int& index);
 void DDX_Check(CDataExchange* dx, int id, BOOL& value);
 void DDX_CBString(CDataExchange* dx, int id, std::string& value);
 
+// A modal dialog. Keys: Enter sends the command of the focused push button, else of the
+// default push button (IDOK when there is none); Esc sends IDCANCEL; F1 sends ID_HELP to the
+// application's main window; Alt+F4 and the close box send SC_CLOSE to OnSysCommand;
+// Alt+Space and a right click on the background open the system menu.
 class CDialog : public CWnd {
 public:
     explicit CDialog(int templateId, CWnd* parent = nullptr);
