@@ -11,6 +11,7 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/framework/Framework.h"
@@ -69,25 +70,78 @@ private:
     bool isDefault_;
 };
 
+// A sunken white circle with a dot when checked.
+void DrawRadioIndicator(int x, int y, int d, bool on) {
+    fl_color(FL_BACKGROUND2_COLOR);
+    fl_pie(x, y, d, d, 0, 360);
+    fl_color(FL_DARK3);
+    fl_arc(x, y, d, d, 45, 225);
+    fl_color(FL_LIGHT2);
+    fl_arc(x, y, d, d, 225, 405);
+    if (on) {
+        const int dot = d / 3 + 1;
+        fl_color(FL_FOREGROUND_COLOR);
+        fl_pie(x + (d - dot) / 2, y + (d - dot) / 2, dot, dot, 0, 360);
+    }
+}
+
+// A sunken white square with a tick when checked.
+void DrawCheckIndicator(int x, int y, int d, bool on) {
+    fl_draw_box(FL_DOWN_BOX, x, y, d, d, FL_BACKGROUND2_COLOR);
+    if (on) {
+        fl_color(FL_FOREGROUND_COLOR);
+        fl_line_style(FL_SOLID, 2);
+        fl_line(x + 3, y + d / 2, x + d / 2 - 1, y + d - 4, x + d - 4, y + 3);
+        fl_line_style(0);
+    }
+}
+
+// Radio buttons and check boxes: an indicator of the original's size (13 pixels beside the
+// classic 13-pixel font), then the caption. The toolkit's own indicators come out at about
+// two thirds of that, too small to hit or read.
+template <class Base> class IndicatorButton : public Labelled<Base> {
+public:
+    using Indicator = void (*)(int x, int y, int d, bool on);
+    IndicatorButton(int x, int y, int w, int h, bool mnemonics, Indicator indicator)
+        : Labelled<Base>(x, y, w, h, mnemonics), indicator_(indicator) {}
+    int handle(int event) override {
+        return IsOtherButtonPress(event) ? 0 : Labelled<Base>::handle(event);
+    }
+    void draw() override {
+        const int d = this->labelsize() + 3;
+        const int top = this->y() + (this->h() - d) / 2;
+        indicator_(this->x() + 1, top, d, this->value() != 0);
+        const int labelX = this->x() + d + 5;
+        this->draw_label(labelX, this->y(), this->x() + this->w() - labelX, this->h(),
+                         FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+        if (Fl::focus() == this && Fl::visible_focus()) {
+            int labelW = 0;
+            int labelH = 0;
+            this->measure_label(labelW, labelH);
+            labelW = std::min(labelW + 4, this->x() + this->w() - labelX + 2);
+            this->draw_focus(FL_NO_BOX, labelX - 2, this->y(), labelW, this->h());
+        }
+    }
+
+private:
+    Indicator indicator_;
+};
+
 // A toggle underneath: the framework restores the checked state and clears the group mates
 // in the callback, because the toolkit's own radio type clears every radio button of the
 // window, not just those of one group.
-class RadioButton : public Labelled<Fl_Round_Button> {
+class RadioButton : public IndicatorButton<Fl_Round_Button> {
 public:
-    RadioButton(int x, int y, int w, int h, bool mnemonics) : Labelled(x, y, w, h, mnemonics) {
+    RadioButton(int x, int y, int w, int h, bool mnemonics)
+        : IndicatorButton(x, y, w, h, mnemonics, DrawRadioIndicator) {
         type(FL_TOGGLE_BUTTON);
-    }
-    int handle(int event) override {
-        return IsOtherButtonPress(event) ? 0 : Fl_Round_Button::handle(event);
     }
 };
 
-class CheckBox : public Labelled<Fl_Check_Button> {
+class CheckBox : public IndicatorButton<Fl_Check_Button> {
 public:
-    CheckBox(int x, int y, int w, int h, bool mnemonics) : Labelled(x, y, w, h, mnemonics) {}
-    int handle(int event) override {
-        return IsOtherButtonPress(event) ? 0 : Fl_Check_Button::handle(event);
-    }
+    CheckBox(int x, int y, int w, int h, bool mnemonics)
+        : IndicatorButton(x, y, w, h, mnemonics, DrawCheckIndicator) {}
 };
 
 // Static text drawn exactly inside its rectangle (the toolkit indents aligned labels).
