@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures the framework's start-up: time from exec to the monitor dialog painted on screen,
 # and resident memory, over several runs. Uses the current X display, or Xvfb when there is
-# none. Usage: bench/framework/measure_startup.sh [BUILD_DIR] [RUNS]
+# none. Use an optimised build (Release or RelWithDebInfo); the targets are under 20 ms and
+# under 10 MB resident.
+# Usage: bench/framework/measure_startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build="${1:-build}"
 runs="${2:-20}"
@@ -13,4 +15,6 @@ fi
 if [ -n "${DISPLAY:-}" ]; then
   exec "$probe" "$runs"
 fi
-exec xvfb-run -n 90 -a -s "-screen 0 1280x1024x24" "$probe" "$runs"
+# -noreset: an X server resets when its last client leaves, and a run that connects during
+# the reset finds no display (and the reset time would count against the next run).
+exec xvfb-run -n 137 -a -s "-screen 0 1280x1024x24 -noreset" "$probe" "$runs"
