@@ -11,6 +11,7 @@
 namespace {
 
 constexpr fw::UINT kAlarmBoxFlags = fw::MB_SETFOREGROUND | fw::MB_ICONEXCLAMATION | fw::MB_OK;
+constexpr int32_t kFahrenheit = 1;
 
 } // namespace
 
@@ -25,7 +26,7 @@ void CMonitorDlg::OnTimer(fw::UINT_PTR id) {
         static_cast<float>(chip.GetV25()), static_cast<float>(chip.GetV33()),
         static_cast<float>(chip.GetV50()), static_cast<float>(chip.GetV12())};
     // The limits are held in the unit shown, so compare in that unit too.
-    if (m_nTempType == 1) {
+    if (m_nTempType == kFahrenheit) {
         cpuTemp = CelsiusToFahrenheit(cpuTemp);
         sysTemp = CelsiusToFahrenheit(sysTemp);
     }
@@ -73,8 +74,7 @@ void CMonitorDlg::OnTimer(fw::UINT_PTR id) {
         }
     }
 
-    // A button may not have changed the period meanwhile (the boxes disable the dialog), but
-    // the period in force is the one to use either way.
+    // The next tick comes a full period after the last box was dismissed.
     SetTimer(id, static_cast<fw::UINT>(m_nPollPeriod));
 }
 

@@ -2,6 +2,8 @@
 // system menu with polling going on meanwhile; the minimised window's icon placement.
 #include "tests/ui/MonitorTestSupport.h"
 
+#include <FL/Enumerations.H>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -33,7 +35,7 @@ StartupSeen RunStartup() {
         if (fw::CDialog* dialog = fw::testing::ActiveDialog()) {
             seen.dialogTemplate = dialog->TemplateId();
             seen.mainWindowWasDialog = theApp.m_pMainWnd == dialog;
-            fw::testing::PressKey(dialog, 0xff1b); // Esc
+            fw::testing::PressKey(dialog, FL_Escape);
         }
     });
     seen.boxes = AnswerBoxes([&] { seen.result = theApp.InitInstance(); });
@@ -184,13 +186,25 @@ TEST_F(MonitorTest, AboutEntryOfTheSystemMenuOpensTheBox) {
         fw::testing::WhenModal([&, alive] {
             if (fw::CDialog* about = fw::testing::ActiveDialog(); *alive && about != &dlg) {
                 aboutTemplate = about->TemplateId();
-                fw::testing::PressKey(about, 0xff1b); // Esc ends it like OK
+                fw::testing::PressKey(about, FL_Escape); // ends it like OK
             }
         });
         EXPECT_TRUE(fw::testing::ChooseSystemMenuCommand(&dlg, IDM_ABOUTBOX));
         *alive = false;
         EXPECT_EQ(aboutTemplate, IDD_ABOUTBOX);
         EXPECT_EQ(fw::testing::ActiveDialog(), &dlg);
+    });
+}
+
+// F1 reaches the application's Help handler through the monitor dialog; no help file ships,
+// and the box names the one it looked for.
+TEST_F(MonitorTest, HelpKeyAsksForTheHelpFileNamedAfterTheProgram) {
+    RunDialog([&](CMonitorDlg& dlg) {
+        const auto boxes = AnswerBoxes([&] { fw::testing::PressKey(&dlg, FL_F + 1); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(theApp.m_strExePath + ".HLP"), std::string::npos)
+            << boxes[0].text;
+        EXPECT_EQ(ArmedPeriod(dlg), 5000u) << "help leaves polling alone";
     });
 }
 
