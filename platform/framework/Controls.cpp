@@ -1,265 +1,18 @@
+// Controls from template rows, and what the framework does to a control by its kind.
 #include "platform/framework/Controls.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Input.H>
-#include <FL/Fl_Menu_Item.H>
-#include <FL/Fl_RGB_Image.H>
-#include <FL/Fl_Round_Button.H>
-#include <FL/fl_draw.H>
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/framework/Framework.h"
 #include "platform/framework/Icons.h"
+#include "platform/framework/Widgets.h"
 
 namespace fw {
 namespace {
-
-void DrawPlain(const Fl_Label* label, int x, int y, int w, int h, Fl_Align align) {
-    fl_font(label->font, label->size);
-    fl_color(static_cast<Fl_Color>(label->color));
-    fl_draw(label->value, x, y, w, h, align, label->image, 0);
-}
-
-void MeasurePlain(const Fl_Label* label, int& w, int& h) {
-    fl_font(label->font, label->size);
-    fl_measure(label->value, w, h, 0);
-}
-
-// The toolkit treats every mouse button as a press; the original controls react to the
-// left button only, and a right click belongs to the dialog (system menu).
-bool IsOtherButtonPress(int event) {
-    return event == FL_PUSH && Fl::event_button() != FL_LEFT_MOUSE;
-}
-
-// Sets at construction whether "&" in the label marks a mnemonic (drawn underlined and
-// matched by Alt+key) or is shown literally; the toolkit keeps that flag protected.
-template <class Base> class Labelled : public Base {
-public:
-    Labelled(int x, int y, int w, int h, bool mnemonics) : Base(x, y, w, h) {
-        if (mnemonics) {
-            this->set_flag(Fl_Widget::SHORTCUT_LABEL);
-        } else {
-            this->clear_flag(Fl_Widget::SHORTCUT_LABEL);
-        }
-    }
-};
-
-class PushButton : public Labelled<Fl_Button> {
-public:
-    PushButton(int x, int y, int w, int h, bool mnemonics, bool isDefault)
-        : Labelled(x, y, w, h, mnemonics), isDefault_(isDefault) {}
-    int handle(int event) override {
-        return IsOtherButtonPress(event) ? 0 : Fl_Button::handle(event);
-    }
-    void draw() override {
-        Fl_Button::draw();
-        if (isDefault_) {
-            // The default button's heavy outline tells the user what Enter does.
-            fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
-            fl_rect(x(), y(), w(), h());
-        }
-    }
-
-private:
-    bool isDefault_;
-};
-
-// A sunken white circle with a dot when checked.
-void DrawRadioIndicator(int x, int y, int d, bool on) {
-    fl_color(FL_BACKGROUND2_COLOR);
-    fl_pie(x, y, d, d, 0, 360);
-    fl_color(FL_DARK3);
-    fl_arc(x, y, d, d, 45, 225);
-    fl_color(FL_LIGHT2);
-    fl_arc(x, y, d, d, 225, 405);
-    if (on) {
-        const int dot = d / 3 + 1;
-        fl_color(FL_FOREGROUND_COLOR);
-        fl_pie(x + (d - dot) / 2, y + (d - dot) / 2, dot, dot, 0, 360);
-    }
-}
-
-// A sunken white square with a tick when checked.
-void DrawCheckIndicator(int x, int y, int d, bool on) {
-    fl_draw_box(FL_DOWN_BOX, x, y, d, d, FL_BACKGROUND2_COLOR);
-    if (on) {
-        fl_color(FL_FOREGROUND_COLOR);
-        fl_line_style(FL_SOLID, 2);
-        fl_line(x + 3, y + d / 2, x + d / 2 - 1, y + d - 4, x + d - 4, y + 3);
-        fl_line_style(0);
-    }
-}
-
-// Radio buttons and check boxes: an indicator of the original's size (13 pixels beside the
-// classic 13-pixel font), then the caption. The toolkit's own indicators come out at about
-// two thirds of that, too small to hit or read.
-template <class Base> class IndicatorButton : public Labelled<Base> {
-public:
-    using Indicator = void (*)(int x, int y, int d, bool on);
-    IndicatorButton(int x, int y, int w, int h, bool mnemonics, Indicator indicator)
-        : Labelled<Base>(x, y, w, h, mnemonics), indicator_(indicator) {}
-    int handle(int event) override {
-        return IsOtherButtonPress(event) ? 0 : Labelled<Base>::handle(event);
-    }
-    void draw() override {
-        const int d = this->labelsize() + 3;
-        const int top = this->y() + (this->h() - d) / 2;
-        indicator_(this->x() + 1, top, d, this->value() != 0);
-        const int labelX = this->x() + d + 5;
-        this->draw_label(labelX, this->y(), this->x() + this->w() - labelX, this->h(),
-                         FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-        if (Fl::focus() == this && Fl::visible_focus()) {
-            int labelW = 0;
-            int labelH = 0;
-            this->measure_label(labelW, labelH);
-            labelW = std::min(labelW + 4, this->x() + this->w() - labelX + 2);
-            this->draw_focus(FL_NO_BOX, labelX - 2, this->y(), labelW, this->h());
-        }
-    }
-
-private:
-    Indicator indicator_;
-};
-
-// A toggle underneath: the framework restores the checked state and clears the group mates
-// in the callback, because the toolkit's own radio type clears every radio button of the
-// window, not just those of one group.
-class RadioButton : public IndicatorButton<Fl_Round_Button> {
-public:
-    RadioButton(int x, int y, int w, int h, bool mnemonics)
-        : IndicatorButton(x, y, w, h, mnemonics, DrawRadioIndicator) {
-        type(FL_TOGGLE_BUTTON);
-    }
-};
-
-class CheckBox : public IndicatorButton<Fl_Check_Button> {
-public:
-    CheckBox(int x, int y, int w, int h, bool mnemonics)
-        : IndicatorButton(x, y, w, h, mnemonics, DrawCheckIndicator) {}
-};
-
-// Static text drawn exactly inside its rectangle (the toolkit indents aligned labels).
-class StaticText : public Labelled<Fl_Box> {
-public:
-    StaticText(int x, int y, int w, int h, bool mnemonics) : Labelled(x, y, w, h, mnemonics) {}
-    void draw() override {
-        draw_box();
-        draw_label(x(), y(), w(), h(), align());
-    }
-};
-
-// A group box is only a frame with a caption, drawn under the controls created after it;
-// it contains nothing and takes no events, as on the original platform.
-class GroupFrame : public Labelled<Fl_Box> {
-public:
-    GroupFrame(int x, int y, int w, int h, bool mnemonics) : Labelled(x, y, w, h, mnemonics) {}
-    void draw() override {
-        fl_font(labelfont(), labelsize());
-        const int textHeight = fl_height();
-        const int top = y() + textHeight / 2;
-        const int height = h() - (top - y());
-        fl_color(FL_DARK3);
-        fl_rect(x(), top, w() - 1, height - 1);
-        fl_color(FL_LIGHT3);
-        fl_rect(x() + 1, top + 1, w() - 1, height - 1);
-        if (label() == nullptr || *label() == '\0') {
-            return;
-        }
-        int textWidth = 0;
-        int unused = 0;
-        fl_draw_shortcut = (flags() & SHORTCUT_LABEL) ? 1 : 0;
-        fl_measure(label(), textWidth, unused, 0);
-        fl_draw_shortcut = 0;
-        const int textX = x() + labelsize() * 2 / 3;
-        fl_color(parent() != nullptr ? parent()->color() : color());
-        fl_rectf(textX - 2, y(), textWidth + 4, textHeight);
-        draw_label(textX, y(), textWidth, textHeight, FL_ALIGN_LEFT | FL_ALIGN_TOP);
-    }
-};
-
-class EditBox : public Fl_Input {
-public:
-    EditBox(int x, int y, int w, int h) : Fl_Input(x, y, w, h) {}
-};
-
-// A drop-down list without an edit field. Entries are kept here so their text is shown as
-// given: the toolkit's add() would read "/" and "_" in them as menu structure.
-class DropList : public Fl_Choice {
-public:
-    DropList(int x, int y, int w, int h) : Fl_Choice(x, y, w, h) { Rebuild(-1); }
-
-    int Add(const char* text) {
-        const int selected = value();
-        strings_.emplace_back(text != nullptr ? text : "");
-        Rebuild(selected);
-        return static_cast<int>(strings_.size()) - 1;
-    }
-    int Count() const { return static_cast<int>(strings_.size()); }
-    const std::string& Text(int index) const { return strings_[static_cast<size_t>(index)]; }
-
-    int handle(int event) override {
-        if (IsOtherButtonPress(event)) {
-            return 0;
-        }
-        // Up and Down step through the entries, as the original list does while closed.
-        if (event == FL_KEYBOARD && Fl::focus() == this &&
-            !Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) {
-            const int key = Fl::event_key();
-            if (key == FL_Up || key == FL_Down) {
-                const int next = key == FL_Up ? value() - 1 : value() + 1;
-                if (next >= 0 && next < Count()) {
-                    value(next);
-                    redraw();
-                }
-                return 1;
-            }
-        }
-        return Fl_Choice::handle(event);
-    }
-
-private:
-    void Rebuild(int selected) {
-        // Menus draw "&" as a mnemonic; an entry shows its ampersands literally.
-        shown_.clear();
-        for (const std::string& s : strings_) {
-            std::string escaped;
-            for (char c : s) {
-                escaped += c;
-                if (c == '&') {
-                    escaped += '&';
-                }
-            }
-            shown_.push_back(std::move(escaped));
-        }
-        items_.assign(strings_.size() + 1, Fl_Menu_Item{});
-        for (size_t i = 0; i < strings_.size(); ++i) {
-            items_[i].text = shown_[i].c_str();
-            items_[i].labeltype_ = PlainLabelType();
-        }
-        menu(items_.data());
-        value(selected);
-    }
-
-    std::vector<std::string> strings_;
-    std::vector<std::string> shown_;
-    std::vector<Fl_Menu_Item> items_;
-};
-
-class Picture : public Fl_Box {
-public:
-    Picture(int x, int y, Fl_RGB_Image* image)
-        : Fl_Box(x, y, image ? image->w() : 0, image ? image->h() : 0) {
-        box(FL_NO_BOX);
-        align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
-        this->image(image);
-    }
-};
 
 void ApplyLabel(Fl_Widget* w, const ControlTemplate& row, const DialogFont& font) {
     w->copy_label(row.text != nullptr ? row.text : "");
@@ -269,14 +22,6 @@ void ApplyLabel(Fl_Widget* w, const ControlTemplate& row, const DialogFont& font
 }
 
 } // namespace
-
-Fl_Labeltype PlainLabelType() {
-    static const Fl_Labeltype type = [] {
-        Fl::set_labeltype(FL_FREE_LABELTYPE, DrawPlain, MeasurePlain);
-        return FL_FREE_LABELTYPE;
-    }();
-    return type;
-}
 
 Fl_Widget* CreateControl(const ControlTemplate& row, const DialogUnits& units,
                          const DialogFont& font) {
@@ -289,21 +34,21 @@ Fl_Widget* CreateControl(const ControlTemplate& row, const DialogUnits& units,
     switch (row.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton:
-        widget = new PushButton(x, y, w, h, mnemonics, row.kind == ControlKind::DefPushButton);
+        widget = NewPushButton(x, y, w, h, mnemonics, row.kind == ControlKind::DefPushButton);
         break;
     case ControlKind::GroupBox:
-        widget = new GroupFrame(x, y, w, h, mnemonics);
+        widget = NewGroupFrame(x, y, w, h, mnemonics);
         break;
     case ControlKind::TextLeft:
     case ControlKind::TextRight: {
-        auto* text = new StaticText(x, y, w, h, mnemonics);
+        auto* text = NewStaticText(x, y, w, h, mnemonics);
         const Fl_Align side = row.kind == ControlKind::TextLeft ? FL_ALIGN_LEFT : FL_ALIGN_RIGHT;
         text->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | side);
         widget = text;
         break;
     }
     case ControlKind::Edit: {
-        auto* edit = new EditBox(x, y, w, h);
+        auto* edit = NewEditBox(x, y, w, h);
         edit->box((row.styles & kBorder) ? FL_DOWN_BOX : FL_FLAT_BOX);
         edit->textfont(font.face);
         edit->textsize(font.size);
@@ -311,34 +56,34 @@ Fl_Widget* CreateControl(const ControlTemplate& row, const DialogUnits& units,
         break;
     }
     case ControlKind::AutoRadio:
-        widget = new RadioButton(x, y, w, h, mnemonics);
+        widget = NewRadioButton(x, y, w, h, mnemonics);
         break;
     case ControlKind::AutoCheck:
-        widget = new CheckBox(x, y, w, h, mnemonics);
+        widget = NewCheckBox(x, y, w, h, mnemonics);
         break;
     case ControlKind::DropDownList: {
         // The template's height includes the opened list; closed, it is one line high.
         const int closed = std::min(h, units.charHeight + 8);
-        auto* list = new DropList(x, y, w, closed);
+        auto* list = NewDropList(x, y, w, closed);
         list->textfont(font.face);
         list->textsize(font.size);
         widget = list;
         break;
     }
     case ControlKind::Bitmap:
-        widget = new Picture(x, y, LoadBitmapImage(row.resource));
+        widget = NewPicture(x, y, LoadBitmapImage(row.resource));
         break;
     case ControlKind::Icon: {
         HICON icon = LoadIcon(row.resource);
-        widget = new Picture(x, y, icon != nullptr ? icon->image.get() : nullptr);
+        widget = NewPicture(x, y, icon != nullptr ? icon->image.get() : nullptr);
         break;
     }
     }
-    if (row.kind != ControlKind::Bitmap && row.kind != ControlKind::Icon) {
+    // Edit boxes and lists hold data, pictures an image: only the others have a caption.
+    const bool captioned = row.kind != ControlKind::Edit && row.kind != ControlKind::DropDownList &&
+                           row.kind != ControlKind::Bitmap && row.kind != ControlKind::Icon;
+    if (captioned) {
         ApplyLabel(widget, row, font);
-    }
-    if (row.kind == ControlKind::Edit || row.kind == ControlKind::DropDownList) {
-        widget->label(nullptr); // their template text is not a caption
     }
     // Only tab stops take part in keyboard navigation; statics never take focus.
     if (!(row.styles & kTabStop) || IsStaticText(row.kind) || row.kind == ControlKind::GroupBox ||
@@ -407,31 +152,6 @@ void SelectAllText(Fl_Widget* widget, ControlKind kind) {
         auto* edit = static_cast<Fl_Input*>(widget);
         edit->position(edit->size(), 0); // caret at the end, everything selected
     }
-}
-
-int ListAdd(Fl_Widget* list, const char* text) {
-    return static_cast<DropList*>(list)->Add(text);
-}
-
-int ListCount(const Fl_Widget* list) {
-    return static_cast<const DropList*>(list)->Count();
-}
-
-bool ListSelect(Fl_Widget* list, int index) {
-    auto* l = static_cast<DropList*>(list);
-    const bool inRange = index >= 0 && index < l->Count();
-    l->value(inRange ? index : -1);
-    l->redraw();
-    return inRange;
-}
-
-int ListSelection(const Fl_Widget* list) {
-    return static_cast<const DropList*>(list)->value();
-}
-
-std::string ListText(const Fl_Widget* list, int index) {
-    const auto* l = static_cast<const DropList*>(list);
-    return index >= 0 && index < l->Count() ? l->Text(index) : std::string();
 }
 
 } // namespace fw
