@@ -102,6 +102,11 @@ struct Case {
     Expected expected;
 };
 
+// By name: printed as raw bytes, the padding inside Expected reads as uninitialised memory.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DropFromRoot : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DropFromRoot, EndsAsExpected) {
