@@ -68,6 +68,11 @@ struct Edge {
     const char* caption;
 };
 
+// By name: printed as raw bytes, the padding after `reg` reads as uninitialised memory.
+void PrintTo(const Edge& e, std::ostream* out) {
+    *out << e.name;
+}
+
 class TemperatureEdge : public Alarms, public ::testing::WithParamInterface<Edge> {};
 
 TEST_P(TemperatureEdge, EqualIsNoAlarmOneAboveIs) {
