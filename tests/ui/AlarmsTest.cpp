@@ -130,6 +130,10 @@ struct FanReads {
     const char* caption; // nullptr: no box
 };
 
+void PrintTo(const FanReads& f, std::ostream* out) {
+    *out << f.name;
+}
+
 class FanSecondReading : public Alarms, public ::testing::WithParamInterface<FanReads> {};
 
 TEST_P(FanSecondReading, DecidesTheAlarm) {

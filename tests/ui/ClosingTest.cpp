@@ -42,6 +42,11 @@ struct Refusal {
     const char* message;
 };
 
+// By name: printed as raw bytes, the padding after `box` reads as uninitialised memory.
+void PrintTo(const Refusal& r, std::ostream* out) {
+    *out << r.name;
+}
+
 class RefusedClose : public MonitorTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusedClose, ShowsTheMessageChangesNothingAndKeepsPolling) {

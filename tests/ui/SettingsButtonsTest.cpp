@@ -120,6 +120,11 @@ struct Reload {
     fw::UINT period;
 };
 
+// Cases print by name: printed as raw bytes, their padding reads as uninitialised memory.
+void PrintTo(const Reload& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ReloadButton : public MonitorTest, public ::testing::WithParamInterface<Reload> {};
 
 TEST_P(ReloadButton, DiscardsWhatWasNotApplied) {
@@ -176,6 +181,10 @@ struct Unwritable {
     void (*make)(const std::filesystem::path& file);
 };
 
+void PrintTo(const Unwritable& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class UnwritableUserFile : public MonitorTest, public ::testing::WithParamInterface<Unwritable> {};
 
 TEST_P(UnwritableUserFile, SaysSoKeepsTheSettingsAppliedAndPollingOn) {
@@ -231,6 +240,10 @@ struct Bracket {
     const char* pollingInterval;
     fw::UINT period;
 };
+
+void PrintTo(const Bracket& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SettingButtonTimer : public MonitorTest, public ::testing::WithParamInterface<Bracket> {};
 

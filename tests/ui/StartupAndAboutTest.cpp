@@ -104,6 +104,12 @@ struct PortRefusal {
     const char* reason;
 };
 
+// Cases print by name or command: printed as raw bytes, their padding reads as uninitialised
+// memory.
+void PrintTo(const PortRefusal& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PortAccessRefused : public Startup, public ::testing::WithParamInterface<PortRefusal> {};
 
 TEST_P(PortAccessRefused, SaysWhyAndHowAndStopsBeforeTheBoardFile) {
@@ -134,6 +140,10 @@ struct AboutCommand {
     fw::UINT command;
     bool opensAbout;
 };
+
+void PrintTo(const AboutCommand& c, std::ostream* out) {
+    *out << c.command;
+}
 
 class AboutBox : public MonitorTest, public ::testing::WithParamInterface<AboutCommand> {};
 

@@ -22,6 +22,11 @@ struct Case {
     std::string expected;
 };
 
+// By name: printed as raw bytes, the padding of the readings reads as uninitialised memory.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class VoltageAlarmText : public ::testing::TestWithParam<Case> {};
 
 // The default band: 125 % and 75 %, factors exactly 1.25 and 0.75.
