@@ -32,8 +32,9 @@ const char* SkipDigits(const char* text) {
 }
 
 // The exponent part after the mantissa, when it is complete: a letter E, e, D or d, an
-// optional sign and at least one digit. Saturated far beyond the double range.
-int32_t ParseExponent(const char* text) {
+// optional sign and at least one digit. Saturated far beyond the double range plus the
+// longest mantissa that fits in memory, whose digits can shift the value back into range.
+int64_t ParseExponent(const char* text) {
     if (*text != 'E' && *text != 'e' && *text != 'D' && *text != 'd') {
         return 0;
     }
@@ -42,8 +43,8 @@ int32_t ParseExponent(const char* text) {
     if (*text == '+' || *text == '-') {
         ++text;
     }
-    constexpr int32_t kSaturation = 100000;
-    int32_t magnitude = 0;
+    constexpr int64_t kSaturation = 100'000'000'000'000'000;
+    int64_t magnitude = 0;
     for (; IsDigit(*text); ++text) {
         magnitude = std::min(kSaturation, magnitude * 10 + (*text - '0'));
     }
@@ -51,7 +52,7 @@ int32_t ParseExponent(const char* text) {
 }
 
 // Position of the first significant digit: the value lies in [10^(order-1), 10^order).
-int64_t OrderOfMagnitude(std::string_view mantissa, int32_t exponent) {
+int64_t OrderOfMagnitude(std::string_view mantissa, int64_t exponent) {
     size_t point = mantissa.find('.');
     if (point == std::string_view::npos) {
         point = mantissa.size();
@@ -114,7 +115,7 @@ double ValueToReal(const char* text) {
     if (!hasDigits) {
         return 0.0;
     }
-    int32_t exponent = ParseExponent(mantissaEnd);
+    int64_t exponent = ParseExponent(mantissaEnd);
     // The number is rebuilt in the one form std::from_chars reads (no sign, "e" exponent):
     // it never sees hex, inf or nan, and the locale's decimal separator plays no part.
     std::string number(text, mantissaEnd);
