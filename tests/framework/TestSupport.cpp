@@ -15,11 +15,6 @@
 #include "ui/res/Resources.h"
 #endif
 
-// Fontconfig keeps a few allocations for the life of the process on first use of a font.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace fwtest {
 namespace {
 

@@ -17,6 +17,7 @@
 #include "hw/SensorChip.h"
 #include "platform/ports/PortIo.h"
 #include "platform/sim/SimulatedBoard.h"
+#include "tests/support/ScratchDirectory.h"
 
 // Field by field, so a failed comparison of two records reads plainly.
 inline void PrintTo(const BoardConfigRecord& r, std::ostream* out) {
@@ -89,22 +90,8 @@ protected:
     platform::sim::SimulatedBoard board;
 };
 
-// Runs the test inside a fresh empty directory, since the board description is found by a
-// relative name; the previous working directory is restored afterwards.
-class ScratchDirectory {
-public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    // Writes `text` to `name` inside the directory, byte for byte.
-    void WriteFile(const std::string& name, const std::string& text) const;
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_path;
-};
+// Tests that read the board description run inside a fresh empty directory, since the
+// file is found by a relative name.
+using testsupport::ScratchDirectory;
 
 } // namespace hwtest

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, DialogReloadAfterChange, ::testing::ValuesIn(U
 TEST_F(DialogReload, FileMadeUnreadableGivesFactoryDefaults) {
     Run([] { ASSERT_EQ(::chmod(kUserSettingsFile, 0), 0); }, kFactory, 0,
         [this](const std::function<void()>& press) {
-            ASSERT_TRUE(AsUnprivilegedUser(scratch, press)) << "could not drop privileges";
+            ASSERT_TRUE(AsUnprivilegedUser(Scratch(), press)) << "could not drop privileges";
         });
 }
 

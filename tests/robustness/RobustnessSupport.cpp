@@ -1,10 +1,6 @@
 #include "RobustnessSupport.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -12,85 +8,13 @@
 namespace robustness {
 
 void ScratchTest::SetUp() {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = std::filesystem::temp_directory_path() / "robustness-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-    std::filesystem::current_path(scratch_);
+    ScratchDirectoryTest::SetUp();
     g_bThresholdsInFahrenheit = 0;
 }
 
 void ScratchTest::TearDown() {
     g_bThresholdsInFahrenheit = 0;
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    // Tests leave unreadable files and directories behind; open everything up to remove it.
-    for (auto it = std::filesystem::recursive_directory_iterator(scratch_, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        std::filesystem::permissions(
-            it->path(), std::filesystem::perms::owner_all,
-            std::filesystem::perm_options::add | std::filesystem::perm_options::nofollow, ignored);
-    }
-    std::filesystem::remove_all(scratch_, ignored);
-}
-
-void WriteBytes(const char* name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << name;
-}
-
-std::string ReadBytes(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool Exists(const char* name) {
-    struct stat info {};
-    return ::lstat(name, &info) == 0;
-}
-
-std::vector<std::string> DirectoryNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-void PrintTo(const Values& v, std::ostream* out) {
-    *out << "temps " << v.cpuOver << '/' << v.cpuHys << '/' << v.sysOver << '/' << v.sysHys
-         << " unit " << v.tempType << " alarms " << v.cpuOverAlarm << v.sysOverAlarm
-         << v.cpuFanAlarm << v.sysFanAlarm << v.voltAlarm << " band " << v.voltHigh << '/'
-         << v.voltLow << " factors " << v.highFactor << '/' << v.lowFactor << " poll "
-         << v.pollIndex << '/' << v.pollPeriod;
-}
-
-Values ValuesOf(const MonitorSettings& s) {
-    return {s.m_nCpuOverTemp,    s.m_nCpuHysTemp,    s.m_nSysOverTemp,   s.m_nSysHysTemp,
-            s.m_nTempType,       s.m_bCpuOverAlarm,  s.m_bSysOverAlarm,  s.m_bCpuFanAlarm,
-            s.m_bSysFanAlarm,    s.m_bVoltAlarm,     s.m_nVoltHighLimit, s.m_nVoltLowLimit,
-            s.m_fVoltHighFactor, s.m_fVoltLowFactor, s.m_nPollPeriod,    s.m_nPollIndex};
-}
-
-void SetValues(MonitorSettings& s, const Values& v) {
-    s.m_nCpuOverTemp = v.cpuOver;
-    s.m_nCpuHysTemp = v.cpuHys;
-    s.m_nSysOverTemp = v.sysOver;
-    s.m_nSysHysTemp = v.sysHys;
-    s.m_nTempType = v.tempType;
-    s.m_bCpuOverAlarm = v.cpuOverAlarm;
-    s.m_bSysOverAlarm = v.sysOverAlarm;
-    s.m_bCpuFanAlarm = v.cpuFanAlarm;
-    s.m_bSysFanAlarm = v.sysFanAlarm;
-    s.m_bVoltAlarm = v.voltAlarm;
-    s.m_nVoltHighLimit = v.voltHigh;
-    s.m_nVoltLowLimit = v.voltLow;
-    s.m_fVoltHighFactor = v.highFactor;
-    s.m_fVoltLowFactor = v.lowFactor;
-    s.m_nPollPeriod = v.pollPeriod;
-    s.m_nPollIndex = v.pollIndex;
+    ScratchDirectoryTest::TearDown();
 }
 
 std::string CustomFileBytes() {

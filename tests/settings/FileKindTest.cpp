@@ -9,11 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ScratchDirectory.h"
 #include "settings/KeyValueFile.h"
 #include "settings/MonitorSettings.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace {
+
+using testsupport::ScratchDirectoryTest;
+using testsupport::WriteBytes;
 
 constexpr char kFile[] = "user.dat";
 constexpr char kEntry[] = "CpuOverTemp = 61\r\n";

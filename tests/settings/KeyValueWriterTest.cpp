@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "FakeFileSystemCalls.h"
-#include "ScratchDirectory.h"
 #include "settings/KeyValueFile.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace {
+
+using testsupport::DirectoryNames;
+using testsupport::ReadBytes;
+using testsupport::ScratchDirectoryTest;
+using testsupport::WriteBytes;
 
 constexpr char kFile[] = "user.dat";
 const std::string kOldContents =

@@ -4,10 +4,13 @@
 #include <ostream>
 #include <string>
 
-#include "ScratchDirectory.h"
 #include "settings/KeyValueFile.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace {
+
+using testsupport::ScratchDirectoryTest;
+using testsupport::WriteBytes;
 
 constexpr char kFile[] = "test.dat";
 constexpr char kUntouched[] = "#########";

@@ -8,71 +8,25 @@
 #include <vector>
 
 #include "FakeFileSystemCalls.h"
-#include "ScratchDirectory.h"
 #include "settings/MonitorSettings.h"
 #include "settings/VoltageBand.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/SettingsValues.h"
 
 namespace {
 
-// Every settings member, comparable and printable as one value.
-struct Values {
-    int32_t cpuOver, cpuHys, sysOver, sysHys, tempType;
-    int32_t cpuOverAlarm, sysOverAlarm, cpuFanAlarm, sysFanAlarm, voltAlarm;
-    uint32_t voltHigh, voltLow;
-    float highFactor, lowFactor;
-    int32_t pollPeriod, pollIndex;
-    bool operator==(const Values&) const = default;
-};
-
-void PrintTo(const Values& v, std::ostream* out) {
-    *out << "temps " << v.cpuOver << '/' << v.cpuHys << '/' << v.sysOver << '/' << v.sysHys
-         << " unit " << v.tempType << " alarms " << v.cpuOverAlarm << v.sysOverAlarm
-         << v.cpuFanAlarm << v.sysFanAlarm << v.voltAlarm << " band " << v.voltHigh << '/'
-         << v.voltLow << " factors " << v.highFactor << '/' << v.lowFactor << " poll "
-         << v.pollIndex << '/' << v.pollPeriod;
-}
-
-Values ValuesOf(const MonitorSettings& s) {
-    return {s.m_nCpuOverTemp,    s.m_nCpuHysTemp,    s.m_nSysOverTemp,   s.m_nSysHysTemp,
-            s.m_nTempType,       s.m_bCpuOverAlarm,  s.m_bSysOverAlarm,  s.m_bCpuFanAlarm,
-            s.m_bSysFanAlarm,    s.m_bVoltAlarm,     s.m_nVoltHighLimit, s.m_nVoltLowLimit,
-            s.m_fVoltHighFactor, s.m_fVoltLowFactor, s.m_nPollPeriod,    s.m_nPollIndex};
-}
-
-void SetValues(MonitorSettings& s, const Values& v) {
-    s.m_nCpuOverTemp = v.cpuOver;
-    s.m_nCpuHysTemp = v.cpuHys;
-    s.m_nSysOverTemp = v.sysOver;
-    s.m_nSysHysTemp = v.sysHys;
-    s.m_nTempType = v.tempType;
-    s.m_bCpuOverAlarm = v.cpuOverAlarm;
-    s.m_bSysOverAlarm = v.sysOverAlarm;
-    s.m_bCpuFanAlarm = v.cpuFanAlarm;
-    s.m_bSysFanAlarm = v.sysFanAlarm;
-    s.m_bVoltAlarm = v.voltAlarm;
-    s.m_nVoltHighLimit = v.voltHigh;
-    s.m_nVoltLowLimit = v.voltLow;
-    s.m_fVoltHighFactor = v.highFactor;
-    s.m_fVoltLowFactor = v.lowFactor;
-    s.m_nPollPeriod = v.pollPeriod;
-    s.m_nPollIndex = v.pollIndex;
-}
-
-// Built-in defaults when the file cannot be opened.
-const Values kFactory = {50, 40, 50, 40, 0, 0, 0, 0, 0, 0, 125, 75, 1.25f, 0.75f, 5000, 1};
-// Defaults for keys an existing file lacks: only the polling choice differs.
-const Values kKeyAbsent = {50, 40, 50, 40, 0, 0, 0, 0, 0, 0, 125, 75, 1.25f, 0.75f, 2000, 0};
+using testsupport::CountingSettings;
+using testsupport::DirectoryNames;
+using testsupport::kFactory;
+using testsupport::kKeyAbsent;
+using testsupport::ReadBytes;
+using testsupport::ScratchDirectoryTest;
+using testsupport::SetValues;
+using testsupport::Values;
+using testsupport::ValuesOf;
+using testsupport::WriteBytes;
 
 constexpr char kHeader[] = "// Please don't edit and rename this file\r\n";
-
-class RecordingSettings : public MonitorSettings {
-public:
-    using MonitorSettings::SaveSettingsUsing;
-    int saveFailures = 0;
-
-protected:
-    void OnSaveFailed() override { ++saveFailures; }
-};
 
 class MonitorSettingsTest : public ScratchDirectoryTest {
 protected:
@@ -185,7 +139,7 @@ TEST_F(MonitorSettingsTest, HighLimit110GivesFloatNearestOnePointOne) {
 }
 
 TEST_F(MonitorSettingsTest, SaveWritesExactBytesAndChangesNoMember) {
-    RecordingSettings settings;
+    CountingSettings settings;
     SetValues(settings, {61, -3, 43, 34, 1, 5, 0, 1, 0, -1, 110, 4294967291u, 1.1f, 4.2949672e7f,
                          1800000, 6});
     Values before = ValuesOf(settings);
@@ -219,7 +173,7 @@ const Values kRoundTrips[] = {
 
 TEST_F(MonitorSettingsTest, SaveThenLoadGivesSameMembers) {
     for (const Values& original : kRoundTrips) {
-        RecordingSettings saved;
+        CountingSettings saved;
         SetValues(saved, original);
         saved.SaveSettings();
         ASSERT_EQ(saved.saveFailures, 0);
@@ -238,7 +192,7 @@ TEST_F(MonitorSettingsTest, ShippedFactoryFileHoldsBuiltInDefaults) {
     ASSERT_FALSE(shipped.empty());
     WriteBytes(kDefaultSettingsFile, shipped);
 
-    RecordingSettings settings;
+    CountingSettings settings;
     settings.LoadSettings(kDefaultSettingsFile);
     EXPECT_EQ(ValuesOf(settings), kFactory);
 
@@ -248,7 +202,7 @@ TEST_F(MonitorSettingsTest, ShippedFactoryFileHoldsBuiltInDefaults) {
 
 TEST_F(MonitorSettingsTest, DirectoryNamedUserDatIsReportedAndKept) {
     ASSERT_EQ(::mkdir(kUserSettingsFile, 0755), 0);
-    RecordingSettings settings;
+    CountingSettings settings;
     SetValues(settings, kFactory);
 
     settings.SaveSettings();
@@ -268,7 +222,7 @@ TEST_F(MonitorSettingsTest, ReadOnlyUserDatIsReportedAndUnchanged) {
     const std::string old = std::string(kHeader) + "CpuOverTemp = 70\r\n";
     WriteBytes(kUserSettingsFile, old);
     ASSERT_EQ(::chmod(kUserSettingsFile, 0444), 0);
-    RecordingSettings settings;
+    CountingSettings settings;
     SetValues(settings, kFactory);
 
     settings.SaveSettings();
@@ -281,7 +235,7 @@ TEST_F(MonitorSettingsTest, FailureAfterOpenIsReportedAndKeepsOldFile) {
     const std::string old = std::string(kHeader) + "CpuOverTemp = 70\r\n";
     for (SaveStep step : {SaveStep::FirstWrite, SaveStep::Fsync, SaveStep::Rename}) {
         WriteBytes(kUserSettingsFile, old);
-        RecordingSettings settings;
+        CountingSettings settings;
         SetValues(settings, kFactory);
         FailingCalls calls(step);
 

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "hw/BoardConfig.h"
@@ -148,11 +146,10 @@ fw::UINT ArmedPeriod(CMonitorDlg& dlg) {
 
 void MonitorTest::SetUp() {
     alarm(kWatchdogSeconds);
-    m_previousDirectory = std::filesystem::current_path();
-    std::string pattern = std::filesystem::temp_directory_path() / "monitor-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    scratch = pattern;
-    std::filesystem::current_path(scratch);
+    ScratchDirectoryTest::SetUp();
+    if (HasFatalFailure()) {
+        return;
+    }
 
     g_MonitorBase = kMonitorNotFound;
     BoardConfig = {};
@@ -166,11 +163,7 @@ void MonitorTest::SetUp() {
 
 void MonitorTest::TearDown() {
     platform::SetPorts(nullptr);
-    std::filesystem::current_path(m_previousDirectory);
-    std::error_code ignored;
-    std::filesystem::permissions(scratch, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(scratch, ignored);
+    ScratchDirectoryTest::TearDown();
     alarm(0);
 }
 
@@ -193,18 +186,15 @@ intptr_t MonitorTest::RunDialog(const std::function<void(CMonitorDlg&)>& script)
 }
 
 void MonitorTest::WriteFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(scratch / name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << name;
+    testsupport::WriteBytes((Scratch() / name).c_str(), bytes);
 }
 
 std::string MonitorTest::ReadFile(const std::string& name) const {
-    std::ifstream in(scratch / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testsupport::ReadBytes((Scratch() / name).c_str());
 }
 
 bool MonitorTest::FileExists(const std::string& name) const {
-    return std::filesystem::exists(scratch / name);
+    return std::filesystem::exists(Scratch() / name);
 }
 
 } // namespace uitest

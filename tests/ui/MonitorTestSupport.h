@@ -15,6 +15,7 @@
 
 #include "platform/framework/Testing.h"
 #include "platform/sim/SimulatedBoard.h"
+#include "tests/support/ScratchDirectory.h"
 #include "ui/MonitorApp.h"
 #include "ui/MonitorDlg.h"
 
@@ -76,8 +77,9 @@ fw::UINT ArmedPeriod(CMonitorDlg& dlg);
 
 // Each test runs in a fresh empty working directory holding a valid "hmhard.dat", on a quiet
 // board (every reading well inside its limits) that the description has been loaded for.
-class MonitorTest : public ::testing::Test {
+class MonitorTest : public testsupport::ScratchDirectoryTest {
 protected:
+    MonitorTest() : ScratchDirectoryTest("monitor-test") {}
     void SetUp() override;
     void TearDown() override;
 
@@ -94,10 +96,6 @@ protected:
     }
 
     ScriptedPorts ports;
-    std::filesystem::path scratch;
-
-private:
-    std::filesystem::path m_previousDirectory;
 };
 
 // Text of a control.

@@ -191,7 +191,7 @@ TEST_P(UnwritableUserFile, SaysSoKeepsTheSettingsAppliedAndPollingOn) {
     if (GetParam().needsNonRoot && geteuid() == 0) {
         GTEST_SKIP() << "root can write a read-only file";
     }
-    const std::filesystem::path file = scratch / "user.dat";
+    const std::filesystem::path file = Scratch() / "user.dat";
     GetParam().make(file);
     const auto contents = [&] {
         return std::filesystem::is_regular_file(file) ? ReadFile("user.dat") : "(not a file)";

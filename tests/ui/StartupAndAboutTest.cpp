@@ -53,7 +53,7 @@ protected:
 
 TEST_F(Startup, ReadyHardwareRunsTheMonitorDialogAsMainWindow) {
     std::filesystem::copy_file(std::filesystem::path(HWMON_SOURCE_DIR) / "examples/hmhard.dat",
-                               scratch / "hmhard.dat",
+                               Scratch() / "hmhard.dat",
                                std::filesystem::copy_options::overwrite_existing);
     const StartupSeen seen = RunStartup();
     EXPECT_TRUE(seen.boxes.empty());
@@ -73,7 +73,7 @@ struct Refusal {
 class StartupRefused : public Startup, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(StartupRefused, ShowsOneErrorBoxAndNoWindow) {
-    GetParam().prepare(*this, scratch);
+    GetParam().prepare(*this, Scratch());
     const StartupSeen seen = RunStartup();
     ASSERT_EQ(seen.boxes.size(), 1u);
     EXPECT_EQ(seen.boxes[0].text, GetParam().text);

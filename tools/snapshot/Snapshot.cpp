@@ -188,12 +188,6 @@ SnapshotApp theApp;
 
 } // namespace
 
-// Sanitizer builds: fontconfig keeps its first-use caches until the process ends; that is
-// not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 int main(int argc, char** argv) {
     if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
