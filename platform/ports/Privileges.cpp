@@ -137,10 +137,8 @@ bool BecomeUser(const Identity& target, std::string* error) {
 
 // Through the raw system calls, so the program needs no capability library.
 bool ClearCapabilities(std::string* error) {
-    // Kernels before 4.3 have no ambient set, and so nothing to clear.
-    if (prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0 && errno != EINVAL) {
-        return Fail(error, "Can't clear the ambient capabilities", errno);
-    }
+    // The ambient set goes with them: the kernel keeps in it only what is both permitted
+    // and inheritable.
     __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
     if (syscall(SYS_capset, &header, sets) != 0) {
