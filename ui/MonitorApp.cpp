@@ -58,14 +58,14 @@ std::string PortAccessErrorText(const PortAccessRefusal& refusal, const std::str
         // No privilege helps on this machine; say so before naming the remedy.
         text += "This system offers programs no port access at all;\n"
                 "hwmonitor-demo shows the monitor on a simulated board.\n"
-                "On a PC that allows port access, run it as root through sudo,\nor grant it ";
-    } else {
-        text += "Run it as root through sudo, or grant it ";
+                "On a PC that allows it:\n";
     }
-    text += "the two capabilities it gives up\nagain before its window opens:\n"
+    text += "Run it as root through sudo, or grant it once the two\n"
+            "capabilities it gives up again before its window opens:\n"
             "sudo setcap " +
             std::string(kNeededCapabilities) + "+ep " + program +
             "\nEveryone who may run it can then read the sensors: let only\n"
-            "one group run it (sudo chgrp GROUP, then sudo chmod 0750).";
+            "one group run it:\nsudo chgrp GROUP " +
+            program + "; sudo chmod 0750 " + program;
     return text;
 }
