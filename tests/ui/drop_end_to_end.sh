@@ -30,6 +30,10 @@ root_groups=$(awk '$1 == "Groups:" { $1 = ""; print }' /proc/self/status | tr ' 
   sed '/^$/d' | sort -n | tr '\n' ' ')
 IFS=: read -r _ _ _ _ _ home shell < <(getent passwd "$user")
 
+# One run at a time on a machine: the runs share the test user and the setting below.
+exec 9<"$0"
+flock 9
+
 # The kernel makes a process non-dumpable by itself when its credentials change, unless
 # fs.suid_dumpable is 1 ("debug"). With 1, only the program's own PR_SET_DUMPABLE keeps its
 # user from tracing it - what this test is about. The setting is put back on exit.
