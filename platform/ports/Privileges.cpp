@@ -185,8 +185,9 @@ bool DropPrivileges(std::string* error) {
     Account account;
     if (change) {
         if (!LookUpAccount(target.uid, &account)) {
-            return Fail(error, "User " + std::to_string(target.uid) +
-                                   " is not in the password database", ENOENT);
+            return Fail(error,
+                        "User " + std::to_string(target.uid) + " is not in the password database",
+                        ENOENT);
         }
         if (target.gid == kGroupOfAccount) {
             target.gid = account.gid;
@@ -210,7 +211,8 @@ bool DropPrivileges(std::string* error) {
     ForgetElevation();
     errno = 0;
     if (prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0 || prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 0) {
-        return Fail(error, "Can't keep other processes from tracing this one", errno ? errno : EPERM);
+        return Fail(error, "Can't keep other processes from tracing this one",
+                    errno ? errno : EPERM);
     }
     return true;
 }

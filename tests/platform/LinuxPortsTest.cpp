@@ -152,9 +152,9 @@ TEST_F(LinuxPortsTest, WritesGoNowhereAndAreCounted) {
     ports.OpenBusZero();
     ASSERT_EQ(ports.RequestPorts(0xE800, 0x48), 0);
     ports.Out32(0xCF8, Address(0, 7, 4, 0x70));
-    ports.Out32(0xCFC, 0);      // a configuration write
-    ports.Out32(0xE840, 0);     // into the granted window: the chip is only ever read
-    ports.Out32(0xCF9, 0x06);   // the reset port
+    ports.Out32(0xCFC, 0);    // a configuration write
+    ports.Out32(0xE840, 0);   // into the granted window: the chip is only ever read
+    ports.Out32(0xCF9, 0x06); // the reset port
     EXPECT_EQ(ports.RefusedWrites(), 3u);
     ports.Out32(0xCF8, Address(0, 7, 4, 0x70));
     EXPECT_EQ(ports.In16(0xCFC), 0xE801) << "the configuration is unchanged";
@@ -195,7 +195,7 @@ TEST(LinuxPorts, OnlyTheGrantedWindowIsAskedForAndReached) {
     ASSERT_EQ(ports.RequestPorts(0xE800, 0x48), 0);
     ASSERT_EQ(ports.RequestPorts(0xFFF0, 0x48), 0); // cut at the end of the port space
     const std::vector<std::pair<unsigned long, unsigned long>> asked = {{0xE800, 0x48},
-                                                                          {0xFFF0, 0x10}};
+                                                                        {0xFFF0, 0x10}};
     EXPECT_EQ(g_requests, asked);
     // Outside the ranges: no instruction runs (one would kill this unprivileged process).
     EXPECT_EQ(ports.In8(0xE7FF), 0xFF);

@@ -72,8 +72,8 @@ std::vector<gid_t> AccountGroups(uid_t uid, gid_t gid) {
 // capability is: root keeps its capabilities across the change of user, then raises them.
 int BecomeUserWithCapabilities(uid_t id) {
     const gid_t groups[] = {id};
-    if (prctl(PR_SET_KEEPCAPS, 1) != 0 || setgroups(1, groups) != 0 ||
-        setresgid(id, id, id) != 0 || setresuid(id, id, id) != 0) {
+    if (prctl(PR_SET_KEEPCAPS, 1) != 0 || setgroups(1, groups) != 0 || setresgid(id, id, id) != 0 ||
+        setresuid(id, id, id) != 0) {
         return -1;
     }
     __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
@@ -91,7 +91,7 @@ struct Expected {
     uid_t uid;
     gid_t gid;
     std::vector<gid_t> groups;
-    bool boundingEmptied; // where the start held CAP_SETPCAP
+    bool boundingEmptied;    // where the start held CAP_SETPCAP
     bool accountEnvironment; // HOME, USER, LOGNAME, SHELL of the account
 };
 
@@ -272,8 +272,9 @@ TEST(DropWithoutRoot, ClearsTheCapabilitiesAndKeepsTheUser) {
         EXPECT_EQ(WEXITSTATUS(status), kOk);
         return;
     }
-    EXPECT_EQ(CheckInChild({nullptr, nullptr, nullptr}, {getuid(), getgid(), Groups(), false, false}),
-              kOk);
+    EXPECT_EQ(
+        CheckInChild({nullptr, nullptr, nullptr}, {getuid(), getgid(), Groups(), false, false}),
+        kOk);
 }
 
 } // namespace

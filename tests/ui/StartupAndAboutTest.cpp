@@ -124,8 +124,7 @@ TEST_P(PortAccessRefused, SaysWhyAndHowAndStopsBeforeTheBoardFile) {
     EXPECT_EQ(text, PortAccessErrorText({c.error, c.lockdown}, theApp.m_strExePath));
     EXPECT_EQ(text.rfind("Hardware Monitor Error!\n", 0), 0u) << text;
     EXPECT_NE(text.find(c.reason), std::string::npos) << text;
-    const std::string command =
-        "sudo setcap cap_sys_admin,cap_sys_rawio+ep " + theApp.m_strExePath;
+    const std::string command = "sudo setcap cap_sys_admin,cap_sys_rawio+ep " + theApp.m_strExePath;
     EXPECT_EQ(text.find(command) != std::string::npos, c.remedy) << text;
     EXPECT_EQ(text.find("0750") != std::string::npos, c.remedy) << text;
     EXPECT_EQ(text.find("root through sudo") != std::string::npos, c.remedy) << text;
