@@ -14,32 +14,31 @@ if [ "$(id -u)" != 0 ]; then
   echo "needs root: to set file capabilities and to start the probe as another user"
   exit 77
 fi
-for tool in setcap setpriv useradd groupadd getent; do
+for tool in setcap setpriv useradd userdel groupadd groupdel getent flock; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 
-# An unprivileged user with a supplementary group of its own, which the drop must keep.
+# One run at a time on a machine: the runs share the test user and the setting below.
+exec 9<"$0"
+flock 9
+
+# An unprivileged user with a supplementary group of its own, which the drop must keep;
+# both are removed again on exit.
 user=hwmon-e2e extra=hwmon-e2e-extra
 getent group "$extra" >/dev/null || groupadd --system "$extra"
 id -u "$user" >/dev/null 2>&1 ||
   useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
-    --groups "$extra" "$user"
+    --user-group --groups "$extra" "$user"
 uid=$(id -u "$user") gid=$(id -g "$user")
 user_groups=$(id -G "$user" | tr ' ' '\n' | sort -n | tr '\n' ' ')
 root_groups=$(awk '$1 == "Groups:" { $1 = ""; print }' /proc/self/status | tr ' ' '\n' |
   sed '/^$/d' | sort -n | tr '\n' ' ')
 IFS=: read -r _ _ _ _ _ home shell < <(getent passwd "$user")
 
-# One run at a time on a machine: the runs share the test user and the setting below.
-exec 9<"$0"
-flock 9
-
 # The kernel makes a process non-dumpable by itself when its credentials change, unless
 # fs.suid_dumpable is 1 ("debug"). With 1, only the program's own PR_SET_DUMPABLE keeps its
 # user from tracing it - what this test is about. The setting is put back on exit.
 suid_dumpable=$(cat /proc/sys/fs/suid_dumpable)
-echo 1 >/proc/sys/fs/suid_dumpable
-
 work=$(mktemp -d /tmp/hwmon-e2e.XXXXXX)
 pid=""
 cleanup() {
@@ -48,8 +47,11 @@ cleanup() {
   [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
   [ -z "${control:-}" ] || kill "$control" 2>/dev/null || true
   rm -rf "$work"
+  userdel "$user" 2>/dev/null || true
+  groupdel "$extra" 2>/dev/null || true
 }
 trap cleanup EXIT
+echo 1 >/proc/sys/fs/suid_dumpable || { echo "FAIL: cannot set fs.suid_dumpable"; exit 1; }
 chmod 0755 "$work"
 
 # A bus 0 with a host bridge and the monitor at 00:11.4, its window at 0xE800.
