@@ -38,7 +38,9 @@ public:
 
     // Opens the configuration file of every function present on bus 0 (domain 0), read only.
     // Buses 1 and 2, which the scan also probes, get none: the monitoring function is part of
-    // the chipset on bus 0, and functions behind bridges read as absent.
+    // the chipset on bus 0, and functions behind bridges read as absent. sysfs, not
+    // /proc/bus/pci: procfs checks the reader's capability at every read, so after the drop
+    // it would give only the first 64 bytes.
     void OpenBusZero();
     // Closes every configuration file but that of bus 0, `device`.`function`; the others then
     // read as absent. Without a match (`device` out of range) every file is closed.
