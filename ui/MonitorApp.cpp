@@ -19,8 +19,8 @@ fw::BOOL CMonitorApp::InitInstance() {
     // Before any dialog exists: the monitor dialog loads its icon when it is constructed.
     fw::RegisterResources(MonitorResources());
 
-    if (m_nPortAccessError != 0) {
-        ShowStartupError(PortAccessErrorText(m_nPortAccessError, m_strExePath).c_str());
+    if (m_portRefusal.error != 0) {
+        ShowStartupError(PortAccessErrorText(m_portRefusal, m_strExePath).c_str());
         return fw::FALSE;
     }
 
@@ -42,21 +42,30 @@ void CMonitorApp::ShowStartupError(const char* text) {
     fw::AfxMessageBox(nullptr, text, kStartupErrorCaption, kStartupErrorFlags);
 }
 
-std::string PortAccessErrorText(int error, const std::string& exePath) {
+std::string PortAccessErrorText(const PortAccessRefusal& refusal, const std::string& exePath) {
     const std::string program = exePath.empty() ? "hwmonitor" : exePath;
-    std::string text = "Hardware Monitor Error!\nCan't get access to the I/O ports: ";
-    text += std::strerror(error);
+    std::string text = "Hardware Monitor Error!\nCan't get access to the monitoring hardware: ";
+    text += std::strerror(refusal.error);
     text += ".\n\n";
-    if (error == ENOSYS) {
+    if (refusal.error == EPERM && !refusal.lockdown.empty()) {
+        // Lockdown refuses root as well: advising root or capabilities would only mislead.
+        return text + "The kernel is locked down (" + refusal.lockdown +
+               "): it gives no program\n"
+               "access to the I/O ports, not even one run as root.\n"
+               "hwmonitor-demo shows the monitor on a simulated board.";
+    }
+    if (refusal.error == ENOSYS) {
         // No privilege helps on this machine; say so before naming the remedy.
         text += "This system offers programs no port access at all;\n"
                 "hwmonitor-demo shows the monitor on a simulated board.\n"
-                "On a PC that allows port access, run it as root, or grant it\n";
-    } else {
-        text += "Run it as root, or grant it\n";
+                "On a PC that allows it:\n";
     }
-    text += "the CAP_SYS_RAWIO capability once:\n"
-            "sudo setcap cap_sys_rawio+ep " +
-            program;
+    text += "Run it as root through sudo, or grant it once the two\n"
+            "capabilities it gives up again before its window opens:\n"
+            "sudo setcap " +
+            std::string(kNeededCapabilities) + "+ep " + program +
+            "\nEveryone who may run it can then read the sensors: let only\n"
+            "one group run it:\nsudo chgrp GROUP " +
+            program + "; sudo chmod 0750 " + program;
     return text;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/framework/Framework.h"
 
@@ -13,14 +14,24 @@ inline constexpr char kBoardFileErrorText[] =
 inline constexpr char kNotInitialisedErrorText[] =
     "Hardware Monitor Error!\nHardware Monitor doesn't be initialized by your BIOS !!";
 
+// Why the monitoring hardware could not be reached at start-up.
+struct PortAccessRefusal {
+    int error = 0;        // errno of the refusal; 0 when there was none
+    std::string lockdown; // the kernel's lockdown mode when it refused, otherwise empty
+};
+
+// The capabilities a capability-enabled binary needs: reading the monitor's configuration
+// past its first 64 bytes, and the ports of its register window.
+inline constexpr char kNeededCapabilities[] = "cap_sys_admin,cap_sys_rawio";
+
 class CMonitorApp : public fw::CWinApp {
 public:
     CMonitorApp();
 
-    // Port access is asked for before the framework starts (it needs privileges the program
-    // gives up straight after); a refusal is recorded here and shown by InitInstance, since
-    // a box needs the display the framework opens.
-    void RefuseStartForPortAccess(int error) { m_nPortAccessError = error; }
+    // Hardware access is obtained before the framework starts (it needs privileges the
+    // program gives up straight after); a refusal is recorded here and shown by InitInstance,
+    // since a box needs the display the framework opens. An error of 0 clears it.
+    void RefuseStartForPortAccess(PortAccessRefusal refusal) { m_portRefusal = std::move(refusal); }
 
     // Shows the monitor dialog, or the one box that says why it cannot run. Always FALSE:
     // the process ends when the dialog or the box is closed.
@@ -29,9 +40,10 @@ public:
 private:
     void ShowStartupError(const char* text);
 
-    int m_nPortAccessError = 0;
+    PortAccessRefusal m_portRefusal;
 };
 
-// The refused-port-access box's text: the reason and the remedy, naming the executable so the
-// capability command can be pasted as it stands.
-std::string PortAccessErrorText(int error, const std::string& exePath);
+// The refused-access box's text: the reason and the remedy, naming the executable so the
+// capability command can be pasted as it stands; under kernel lockdown, that no remedy of the
+// program's own exists.
+std::string PortAccessErrorText(const PortAccessRefusal& refusal, const std::string& exePath);

@@ -46,7 +46,7 @@ StartupSeen RunStartup() {
 class Startup : public MonitorTest {
 protected:
     void TearDown() override {
-        theApp.RefuseStartForPortAccess(0);
+        theApp.RefuseStartForPortAccess({});
         MonitorTest::TearDown();
     }
 };
@@ -101,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct PortRefusal {
     const char* name;
     int error;
+    const char* lockdown;
     const char* reason;
+    bool remedy; // the capability command and the advice to limit who may run it
 };
 
 // Cases print by name or command: printed as raw bytes, their padding reads as uninitialised
@@ -113,17 +115,19 @@ void PrintTo(const PortRefusal& c, std::ostream* out) {
 class PortAccessRefused : public Startup, public ::testing::WithParamInterface<PortRefusal> {};
 
 TEST_P(PortAccessRefused, SaysWhyAndHowAndStopsBeforeTheBoardFile) {
-    theApp.RefuseStartForPortAccess(GetParam().error);
+    const PortRefusal& c = GetParam();
+    theApp.RefuseStartForPortAccess({c.error, c.lockdown});
     BoardConfig = {};
     const StartupSeen seen = RunStartup();
     ASSERT_EQ(seen.boxes.size(), 1u);
     const std::string& text = seen.boxes[0].text;
-    EXPECT_EQ(text, PortAccessErrorText(GetParam().error, theApp.m_strExePath));
+    EXPECT_EQ(text, PortAccessErrorText({c.error, c.lockdown}, theApp.m_strExePath));
     EXPECT_EQ(text.rfind("Hardware Monitor Error!\n", 0), 0u) << text;
-    EXPECT_NE(text.find(GetParam().reason), std::string::npos) << text;
-    EXPECT_NE(text.find("root"), std::string::npos) << text;
-    EXPECT_NE(text.find("sudo setcap cap_sys_rawio+ep " + theApp.m_strExePath), std::string::npos)
-        << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    const std::string command = "sudo setcap cap_sys_admin,cap_sys_rawio+ep " + theApp.m_strExePath;
+    EXPECT_EQ(text.find(command) != std::string::npos, c.remedy) << text;
+    EXPECT_EQ(text.find("0750") != std::string::npos, c.remedy) << text;
+    EXPECT_EQ(text.find("root through sudo") != std::string::npos, c.remedy) << text;
     EXPECT_EQ(seen.boxes[0].caption, "Hardware Monitor");
     EXPECT_EQ(seen.boxes[0].type, kStartupErrorFlags);
     EXPECT_EQ(seen.dialogTemplate, 0);
@@ -132,8 +136,11 @@ TEST_P(PortAccessRefused, SaysWhyAndHowAndStopsBeforeTheBoardFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, PortAccessRefused,
-    ::testing::Values(PortRefusal{"NotPermitted", EPERM, "Operation not permitted"},
-                      PortRefusal{"NotOffered", ENOSYS, "Function not implemented"}),
+    ::testing::Values(
+        PortRefusal{"NotPermitted", EPERM, "", "Operation not permitted", true},
+        PortRefusal{"NotOffered", ENOSYS, "", "Function not implemented", true},
+        // Under lockdown neither root nor a capability helps: the box says so, not how.
+        PortRefusal{"LockedDown", EPERM, "integrity", "locked down (integrity)", false}),
     [](const ::testing::TestParamInfo<PortRefusal>& info) { return info.param.name; });
 
 struct AboutCommand {

@@ -1,0 +1,125 @@
+// The real program's start up to the drop: which access it asks for, in which order, and
+// what it refuses with. A fake devices directory stands in for sysfs and a recording stand-in
+// for ioperm().
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hw/SensorChip.h"
+#include "tests/support/ScratchDirectory.h"
+#include "ui/programs/RealHardwareStart.h"
+
+namespace {
+
+struct Request {
+    unsigned long from;
+    unsigned long count;
+    bool operator==(const Request&) const = default;
+};
+std::vector<Request> g_requests;
+int g_answer = 0;
+
+int StandIn(unsigned long from, unsigned long count, int) {
+    g_requests.push_back({from, count});
+    errno = g_answer;
+    return g_answer == 0 ? 0 : -1;
+}
+
+class RealHardwareStart : public testsupport::ScratchDirectoryTest {
+protected:
+    RealHardwareStart() : ScratchDirectoryTest("hwmon-start") {}
+    void SetUp() override {
+        ScratchDirectoryTest::SetUp();
+        g_requests.clear();
+        g_answer = 0;
+        AddFunction("0000:00:00.0", 256, 0x8086, 0x1237, 0);
+    }
+    void TearDown() override {
+        platform::SetPorts(nullptr);
+        ScratchDirectoryTest::TearDown();
+    }
+
+    void AddFunction(const char* name, size_t size, uint16_t vendor, uint16_t device,
+                     uint16_t base) {
+        std::string config(size, '\0');
+        config[0] = char(vendor), config[1] = char(vendor >> 8);
+        config[2] = char(device), config[3] = char(device >> 8);
+        if (size > 0x74) {
+            config[0x70] = char(base), config[0x71] = char(base >> 8), config[0x74] = 1;
+        }
+        std::filesystem::create_directories(Scratch() / "devices" / name);
+        std::ofstream(Scratch() / "devices" / name / "config", std::ios::binary) << config;
+    }
+    void AddMonitor(size_t size, uint16_t base) {
+        AddFunction("0000:00:11.4", size, 0x1106, 0x3057, base);
+    }
+    void SetLockdown(const char* text) { std::ofstream(Scratch() / "lockdown") << text; }
+
+    PortAccessRefusal Open() {
+        ports.emplace(&StandIn, (Scratch() / "devices").string());
+        return OpenMonitorHardware(*ports, (Scratch() / "lockdown").c_str());
+    }
+
+    std::optional<platform::LinuxPorts> ports;
+};
+
+TEST_F(RealHardwareStart, AsksForTheMonitorsRegistersOnceItsBaseIsKnown) {
+    AddMonitor(256, 0xE801);
+    const PortAccessRefusal refusal = Open();
+    EXPECT_EQ(refusal.error, 0);
+    EXPECT_EQ(g_MonitorBase, 0xE800);
+    EXPECT_EQ(g_requests, (std::vector<Request>{{0xE800, 0x48}}));
+    // Only the monitor's configuration stays open; the window's scans still find it.
+    EXPECT_TRUE(ports->HasConfigurationOf(0x11, 4));
+    EXPECT_FALSE(ports->HasConfigurationOf(0, 0));
+    CSensorChip again;
+    EXPECT_EQ(g_MonitorBase, 0xE800);
+    EXPECT_EQ(ports->RefusedReads(), 0u);
+}
+
+TEST_F(RealHardwareStart, WithoutAMonitorNothingIsAskedForOrKept) {
+    const PortAccessRefusal refusal = Open();
+    EXPECT_EQ(refusal.error, 0) << "the board check reports the missing monitor";
+    EXPECT_EQ(g_MonitorBase, kMonitorNotFound);
+    EXPECT_TRUE(g_requests.empty());
+    EXPECT_FALSE(ports->HasConfigurationOf(0, 0));
+}
+
+TEST_F(RealHardwareStart, AConfigurationCutShortIsARefusalBeforeAnyPortIsAskedFor) {
+    AddMonitor(64, 0); // opened without CAP_SYS_ADMIN: the base at 0x70 is out of reach
+    SetLockdown("none [integrity] confidentiality\n");
+    const PortAccessRefusal refusal = Open();
+    EXPECT_EQ(refusal.error, EPERM);
+    EXPECT_EQ(refusal.lockdown, "") << "lockdown does not stop configuration reads";
+    EXPECT_TRUE(g_requests.empty());
+}
+
+TEST_F(RealHardwareStart, ARefusedRequestNamesLockdownOnlyWhenItIsOn) {
+    struct Case {
+        int answer;
+        const char* lockdownFile; // nullptr: no such file
+        const char* lockdown;
+    };
+    const Case cases[] = {{EPERM, "none [integrity] confidentiality\n", "integrity"},
+                          {EPERM, "[none] integrity confidentiality\n", ""},
+                          {EPERM, nullptr, ""},
+                          {ENOSYS, "none integrity [confidentiality]\n", ""}};
+    AddMonitor(256, 0x6000);
+    for (const Case& c : cases) {
+        std::filesystem::remove(Scratch() / "lockdown");
+        if (c.lockdownFile != nullptr) {
+            SetLockdown(c.lockdownFile);
+        }
+        g_answer = c.answer;
+        const PortAccessRefusal refusal = Open();
+        EXPECT_EQ(refusal.error, c.answer);
+        EXPECT_EQ(refusal.lockdown, c.lockdown) << (c.lockdownFile ? c.lockdownFile : "none");
+    }
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#include "ui/programs/RealHardwareStart.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "hw/MonitorIds.h"
+#include "hw/PciConfig.h"
+#include "hw/SensorChip.h"
+#include "platform/ports/Privileges.h"
+
+PortAccessRefusal OpenMonitorHardware(platform::LinuxPorts& ports, const char* lockdownFile) {
+    ports.OpenBusZero();
+    platform::SetPorts(&ports);
+
+    // The window ever after only needs the monitor's own configuration: the scan finds it
+    // again, as every function before it reads as absent.
+    CPciConfig pci;
+    uint8_t bus = 0, device = 0xFF, function = 0xFF;
+    pci.FindPciDevice(kMonitorVendorId, kMonitorDeviceId, bus, device, function);
+    ports.KeepOnlyFunction(device, function);
+
+    CSensorChip chip; // learns the window's base
+    PortAccessRefusal refusal;
+    if (ports.RefusedReads() != 0) {
+        refusal.error = EPERM; // the kernel gave only the first 64 bytes of the configuration
+    } else if (g_MonitorBase != kMonitorNotFound) {
+        refusal.error = ports.RequestPorts(g_MonitorBase, kMonitorWindowPorts);
+        if (refusal.error == EPERM) {
+            refusal.lockdown = platform::KernelLockdownMode(lockdownFile);
+        }
+    }
+    return refusal;
+}
+
+int StartOnRealHardware(int argc, char** argv, CMonitorApp& app, platform::LinuxPorts& ports,
+                        int (*run)(int, char**)) {
+    const PortAccessRefusal refusal = OpenMonitorHardware(ports);
+
+    // Before any other file or window: "user.dat" must belong to the user, not to root.
+    std::string dropError;
+    if (!platform::DropPrivileges(&dropError)) {
+        // Showing a window now would mean showing it with the privileges that failed to go.
+        std::fprintf(stderr, "hwmonitor: %s; not starting.\n", dropError.c_str());
+        return 1;
+    }
+    if (refusal.error != 0) {
+        platform::SetPorts(nullptr);
+        app.RefuseStartForPortAccess(refusal);
+    }
+    return run(argc, argv);
+}

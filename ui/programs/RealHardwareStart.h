@@ -1,0 +1,27 @@
+// hwmonitor's way from exec to its window: the hardware access it needs, obtained while the
+// process is still privileged, then the drop of every privilege, then the framework.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ports/LinuxPorts.h"
+#include "ui/MonitorApp.h"
+
+// Ports asked for at the monitor's base: every register the program can read, 0x00 (the
+// register a board file without a pin key leaves selected) to 0x47. All of them lie inside
+// the function's window, whatever its size.
+inline constexpr uint32_t kMonitorWindowPorts = 0x48;
+
+// Opens bus 0's configuration files and installs `ports`, scans for the monitor, keeps only
+// its configuration file, and asks for the ports of its register window once its base is
+// known. Returns the refusal to show, if any: the monitor's configuration read short (the
+// file was opened without CAP_SYS_ADMIN) or the ports refused (with the kernel's lockdown
+// mode read from `lockdownFile` when that refusal was EPERM). Runs while privileged.
+PortAccessRefusal OpenMonitorHardware(platform::LinuxPorts& ports,
+                                      const char* lockdownFile = platform::kKernelLockdownFile);
+
+// The whole start: OpenMonitorHardware, the drop, then `run` (the framework's entry point in
+// the program) with any refusal recorded in `app`. A drop that fails ends the process with 1
+// before any window exists.
+int StartOnRealHardware(int argc, char** argv, CMonitorApp& app, platform::LinuxPorts& ports,
+                        int (*run)(int, char**));
