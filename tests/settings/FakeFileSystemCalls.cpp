@@ -14,11 +14,16 @@ template <typename Result> Result Fail() {
 } // namespace
 
 int FailingCalls::Open(const char* path, int flags, mode_t mode) {
+    return step_ == SaveStep::DirectoryOpen ? Fail<int>()
+                                            : FileSystemCalls::Open(path, flags, mode);
+}
+
+int FailingCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
     bool creating = (flags & O_CREAT) != 0;
-    if ((step_ == SaveStep::CheckOpen && !creating) || (step_ == SaveStep::TempOpen && creating)) {
+    if (step_ == SaveStep::TempOpen && creating) {
         return Fail<int>();
     }
-    int fd = FileSystemCalls::Open(path, flags, mode);
+    int fd = FileSystemCalls::OpenAt(dirFd, name, flags, mode);
     if (creating) {
         tempFd_ = fd;
     }
@@ -38,10 +43,6 @@ ssize_t FailingCalls::Write(int fd, const void* data, size_t size) {
     return FileSystemCalls::Write(fd, data, std::max<size_t>(1, size / 2));
 }
 
-int FailingCalls::Fchmod(int fd, mode_t mode) {
-    return step_ == SaveStep::Fchmod ? Fail<int>() : FileSystemCalls::Fchmod(fd, mode);
-}
-
 int FailingCalls::Fsync(int fd) {
     return step_ == SaveStep::Fsync ? Fail<int>() : FileSystemCalls::Fsync(fd);
 }
@@ -52,8 +53,8 @@ int FailingCalls::Close(int fd) {
     return step_ == SaveStep::Close && fd == tempFd_ ? Fail<int>() : result;
 }
 
-int FailingCalls::Rename(const char* from, const char* to) {
-    return step_ == SaveStep::Rename ? Fail<int>() : FileSystemCalls::Rename(from, to);
+int FailingCalls::RenameAt(int dirFd, const char* from, const char* to) {
+    return step_ == SaveStep::Rename ? Fail<int>() : FileSystemCalls::RenameAt(dirFd, from, to);
 }
 
 ssize_t TricklingCalls::Write(int fd, const void* data, size_t size) {

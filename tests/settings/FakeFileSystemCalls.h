@@ -4,18 +4,18 @@
 
 #include "settings/FileSystemCalls.h"
 
-enum class SaveStep { CheckOpen, TempOpen, Fchmod, FirstWrite, LaterWrite, Fsync, Close, Rename };
+enum class SaveStep { DirectoryOpen, TempOpen, FirstWrite, LaterWrite, Fsync, Close, Rename };
 
 class FailingCalls : public FileSystemCalls {
 public:
     explicit FailingCalls(SaveStep step) : step_(step) {}
 
     int Open(const char* path, int flags, mode_t mode) override;
+    int OpenAt(int dirFd, const char* name, int flags, mode_t mode) override;
     ssize_t Write(int fd, const void* data, size_t size) override;
-    int Fchmod(int fd, mode_t mode) override;
     int Fsync(int fd) override;
     int Close(int fd) override;
-    int Rename(const char* from, const char* to) override;
+    int RenameAt(int dirFd, const char* from, const char* to) override;
 
 private:
     SaveStep step_;
