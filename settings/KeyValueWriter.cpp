@@ -147,7 +147,8 @@ bool RewriteInPlace(int dirFd, const char* name, const struct stat& old, const s
     return written && closed;
 }
 
-bool SaveInDirectory(int dirFd, const std::string& name, const std::string& text,
+// `listable`: the folder could be opened for reading, so it can be searched and synced.
+bool SaveInDirectory(int dirFd, bool listable, const std::string& name, const std::string& text,
                      FileSystemCalls& calls) {
     // The type is judged before anything is opened: a device, FIFO or directory (or a link
     // put there meanwhile) is never opened for writing.
@@ -163,7 +164,9 @@ bool SaveInDirectory(int dirFd, const std::string& name, const std::string& text
         return false;
     }
 
-    RemoveStaleTempFiles(dirFd, name, calls);
+    if (listable) {
+        RemoveStaleTempFiles(dirFd, name, calls);
+    }
     const mode_t mode = exists ? (old.st_mode & kPermissionBits) : kNewFileMode;
     std::string tempName;
     bool refused = false;
@@ -180,7 +183,7 @@ bool SaveInDirectory(int dirFd, const std::string& name, const std::string& text
     }
     // The rename is durable only once the directory is; a file system that cannot sync a
     // directory says EINVAL.
-    return calls.Fsync(dirFd) == 0 || errno == EINVAL;
+    return !listable || calls.Fsync(dirFd) == 0 || errno == EINVAL;
 }
 
 } // namespace
@@ -191,11 +194,17 @@ bool WriteKeyValueFile(const char* fileName, std::span<const KeyValueEntry> entr
     if (fileName == nullptr || !ResolveSaveTarget(fileName, calls, &target)) {
         return false;
     }
-    const int dirFd = calls.Open(target.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const char* directory = target.directory.c_str();
+    int dirFd = calls.Open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const bool listable = dirFd >= 0;
+    // A folder this user may enter but not list (0711, say) still takes the save.
+    if (dirFd < 0 && errno == EACCES) {
+        dirFd = calls.Open(directory, O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+    }
     if (dirFd < 0) {
         return false;
     }
-    const bool saved = SaveInDirectory(dirFd, target.name, FileContents(entries), calls);
+    const bool saved = SaveInDirectory(dirFd, listable, target.name, FileContents(entries), calls);
     // Only read through: its close cannot lose anything.
     calls.Close(dirFd);
     return saved;

@@ -116,17 +116,20 @@ TEST_P(SaveFaultTest, EachCallFailingInTurn) {
             ScriptedCalls failing;
             failing.FailCall(index, error);
             const int failures = Save(failing);
-            // An interrupted write is retried, and a folder that refuses the temporary file
-            // gets the old file rewritten in place; everything else must count as a failure,
-            // except the close of a descriptor that was never written through and the search
-            // for stale temporary files.
-            const bool retried = error == EINTR && calls[index].kind == CallKind::Write;
-            const bool inPlace = OldFileExists() && error == EACCES &&
-                                 calls[index].kind == CallKind::OpenAt && calls[index].creates;
+            // An interrupted write is retried, a folder that may not be listed is still
+            // used, and a folder that refuses the temporary file gets the old file rewritten
+            // in place; everything else must count as a failure, except the close of a
+            // descriptor that was never written through and the search for stale temporary
+            // files.
+            const CallKind kind = calls[index].kind;
+            const bool retried = (error == EINTR && kind == CallKind::Write) ||
+                                 (error == EACCES && kind == CallKind::Open);
+            const bool inPlace = OldFileExists() && error == EACCES && kind == CallKind::OpenAt &&
+                                 calls[index].creates;
             const bool mustFail = !retried && !inPlace && !failing.FailedHarmlessCall();
             ExpectOldOrNew(failures, mustFail,
-                           std::string("call ") + std::to_string(index) + " (" +
-                               Name(calls[index].kind) + ") failing with " + std::strerror(error),
+                           std::string("call ") + std::to_string(index) + " (" + Name(kind) +
+                               ") failing with " + std::strerror(error),
                            failing.FailedAfterReplace());
             if (retried) {
                 EXPECT_EQ(failures, 0) << "an interrupted write was not retried";
