@@ -196,7 +196,11 @@ TEST_P(RefusedTargetTest, IsRefusedAndLeftAsItWas) {
     struct stat before {};
     ASSERT_EQ(::lstat(kFile, &before), 0);
 
-    EXPECT_FALSE(WriteKeyValueFile(kFile, kEntries));
+    // Unprivileged, so a faulty writer could not replace a device of the system.
+    bool saved = true;
+    ASSERT_TRUE(AsUnprivilegedUser(
+        Scratch(), [&] { saved = WriteKeyValueFile(kFile, kEntries); }, 0777));
+    EXPECT_FALSE(saved);
 
     struct stat after {};
     ASSERT_EQ(::lstat(kFile, &after), 0);

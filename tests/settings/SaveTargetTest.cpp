@@ -151,13 +151,18 @@ const NotAFileCase kNotFiles[] = {
 class NotAFileTest : public ScratchDirectoryTest,
                      public ::testing::WithParamInterface<NotAFileCase> {};
 
-// A reader holds every FIFO open, so an open for writing would succeed and be seen.
+// A reader holds every FIFO open, so an open for writing would succeed and be seen. The
+// save runs unprivileged, so a faulty writer could not replace a device of the system.
 TEST_P(NotAFileTest, IsRefusedWithoutOpeningAnythingForWriting) {
     ASSERT_NO_FATAL_FAILURE(GetParam().make());
     const int reader = ::open(kFile, O_RDONLY | O_NONBLOCK);
     RecordingCalls calls;
+    bool saved = true;
 
-    EXPECT_FALSE(WriteKeyValueFile(kFile, kEntries, calls));
+    ASSERT_TRUE(AsUnprivilegedUser(
+        Scratch(), [&] { saved = WriteKeyValueFile(kFile, kEntries, calls); }, 0777));
+
+    EXPECT_FALSE(saved);
 
     for (const RecordingCalls::OpenCall& open : calls.opens) {
         EXPECT_EQ(open.flags & O_ACCMODE, O_RDONLY) << open.name;
