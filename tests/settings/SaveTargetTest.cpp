@@ -137,12 +137,26 @@ void PrintTo(const NotAFileCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// Each open to everyone, so only its type can refuse the save.
+void OpenToAll(const char* name) {
+    ASSERT_EQ(::chmod(name, 0777), 0) << name;
+}
+
 const NotAFileCase kNotFiles[] = {
-    {"Directory", [] { ASSERT_EQ(::mkdir(kFile, 0755), 0); }},
-    {"Fifo", [] { ASSERT_EQ(::mkfifo(kFile, 0666), 0); }},
+    {"Directory",
+     [] {
+         ASSERT_EQ(::mkdir(kFile, 0777), 0);
+         OpenToAll(kFile);
+     }},
+    {"Fifo",
+     [] {
+         ASSERT_EQ(::mkfifo(kFile, 0666), 0);
+         OpenToAll(kFile);
+     }},
     {"LinkToFifo",
      [] {
          ASSERT_EQ(::mkfifo("pipe", 0666), 0);
+         OpenToAll("pipe");
          Link("pipe", kFile);
      }},
     {"LinkToDevice", [] { Link("/dev/null", kFile); }},
