@@ -269,7 +269,7 @@ TEST_F(SaveTargetTest, StaleTemporaryFilesOfThisUserAreRemoved) {
     Link("sub/target.dat", kFile);
     const std::vector<std::string> stale = {"target.dat.0123456789abcdef.tmp",
                                             "target.dat.fedcba9876543210.tmp"};
-    // Look-alikes, another file's temporaries and a folder stay.
+    // Look-alikes, another file's temporaries, a folder and a link stay.
     const std::vector<std::string> kept = {"other.dat.0123456789abcdef.tmp",
                                            "target.dat.0123456789ABCDEF.tmp", "target.dat.1.tmp",
                                            "target.dat.tmp", "target.dat.00112233445566778.tmp"};
@@ -280,6 +280,7 @@ TEST_F(SaveTargetTest, StaleTemporaryFilesOfThisUserAreRemoved) {
         WriteBytes(("sub/" + name).c_str(), "keep");
     }
     ASSERT_EQ(::mkdir("sub/target.dat.aaaaaaaaaaaaaaaa.tmp", 0755), 0);
+    Link("target.dat", "sub/target.dat.cccccccccccccccc.tmp");
     // Nobody else's file goes, however it is named.
     const std::string foreign = "sub/target.dat.bbbbbbbbbbbbbbbb.tmp";
     const bool root = ::geteuid() == 0;
@@ -295,6 +296,7 @@ TEST_F(SaveTargetTest, StaleTemporaryFilesOfThisUserAreRemoved) {
     std::vector<std::string> expected = kept;
     expected.push_back("target.dat");
     expected.push_back("target.dat.aaaaaaaaaaaaaaaa.tmp");
+    expected.push_back("target.dat.cccccccccccccccc.tmp");
     if (root) {
         expected.push_back("target.dat.bbbbbbbbbbbbbbbb.tmp");
     }
