@@ -224,22 +224,22 @@ TEST_P(UnwritableUserFile, SaysSoKeepsTheSettingsAppliedAndPollingOn) {
     EXPECT_EQ(contents(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, UnwritableUserFile,
-                         ::testing::Values(Unwritable{"Directory", false,
-                                                      [](const std::filesystem::path& file) {
-                                                          std::filesystem::create_directory(file);
-                                                      }},
-                                           Unwritable{"ReadOnlyFile", true,
-                                                      [](const std::filesystem::path& file) {
-                                                          FILE* out =
-                                                              std::fopen(file.c_str(), "wb");
-                                                          std::fputs("CpuOverTemp = 61\r\n", out);
-                                                          std::fclose(out);
-                                                          ::chmod(file.c_str(), 0444);
-                                                      }}),
-                         [](const ::testing::TestParamInfo<Unwritable>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnwritableUserFile,
+    ::testing::Values(Unwritable{"Directory", false,
+                                 [](const std::filesystem::path& file) {
+                                     std::filesystem::create_directory(file);
+                                 }},
+                      Unwritable{"ReadOnlyFile", true,
+                                 [](const std::filesystem::path& file) {
+                                     FILE* out = std::fopen(file.c_str(), "wb");
+                                     // The polling choice of a missing file, so both kinds resume
+                                     // alike.
+                                     std::fputs("CpuOverTemp = 61\r\nPollingInterval = 1\r\n", out);
+                                     std::fclose(out);
+                                     ::chmod(file.c_str(), 0444);
+                                 }}),
+    [](const ::testing::TestParamInfo<Unwritable>& info) { return info.param.name; });
 
 struct Bracket {
     const char* name;
