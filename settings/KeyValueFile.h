@@ -15,8 +15,8 @@ inline constexpr int kLookupValueBufferSize = 10;
 
 // Scans fileName for key (whole token, ASCII case-insensitive, first column) and copies
 // the value text after the following "=" into value. Returns 1 when found, 0 when the file
-// cannot be opened (missing, unreadable, not a regular file or over 1 MiB) or holds no such key; on
-// 0 the buffer is not written.
+// cannot be opened (missing, unreadable, not a regular file, or over 1 MiB) or holds no
+// such key; on 0 the buffer is not written.
 int LookupKey(const char* fileName, const char* key, char* value);
 
 // The test open callers make before their lookups, because LookupKey's 0 does not tell a
