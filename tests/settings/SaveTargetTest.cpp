@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -252,7 +251,11 @@ TEST_F(SaveTargetTest, TemporaryNamesCannotBeGuessed) {
     ASSERT_EQ(names.size(), 2u);
     EXPECT_NE(names[0], names[1]);
     for (const std::string& name : names) {
-        EXPECT_TRUE(std::regex_match(name, std::regex(R"(user\.dat\.[0-9a-f]{16}\.tmp)"))) << name;
+        // "user.dat.", 16 random hex digits, ".tmp".
+        ASSERT_EQ(name.size(), 29u) << name;
+        EXPECT_EQ(name.substr(0, 9), "user.dat.") << name;
+        EXPECT_EQ(name.find_first_not_of("0123456789abcdef", 9), 25u) << name;
+        EXPECT_EQ(name.substr(25), ".tmp") << name;
     }
 }
 
