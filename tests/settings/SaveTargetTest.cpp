@@ -349,6 +349,19 @@ TEST_F(SaveTargetTest, WritableFileInReadOnlyFolderIsRewrittenInPlace) {
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFile});
 }
 
+// A sticky folder lets no user replace another's file: one it may write is rewritten in
+// place. (Without root there is no other user's file, and the save is an ordinary one.)
+TEST_F(SaveTargetTest, WritableFileOfAnotherUserInStickyFolderIsRewrittenInPlace) {
+    WriteBytes(kFile, kOld);
+    ASSERT_EQ(::chmod(kFile, 0666), 0);
+    bool saved = false;
+    ASSERT_TRUE(AsUnprivilegedUser(
+        Scratch(), [&] { saved = WriteKeyValueFile(kFile, kEntries); }, 01777));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadBytes(kFile), kNew);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFile});
+}
+
 struct InPlaceCase {
     const char* name;
     InPlaceStep failing;
