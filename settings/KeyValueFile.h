@@ -42,8 +42,7 @@ struct KeyValueEntry {
 // bits (0777 of them) and owner where allowed, synced and renamed over it, and the directory
 // is synced, so the old file survives any failure intact. Where the directory refuses new
 // files, or (sticky) the replacing of another user's file, a writable target is rewritten in
-// place instead, every error reported. Refuses a target that is not a
-// regular file or cannot be written, opening nothing for writing. Returns false on any
-// failure.
+// place instead, every error reported. Refuses a target that is not a regular file or
+// cannot be written, opening nothing for writing. Returns false on any failure.
 bool WriteKeyValueFile(const char* fileName, std::span<const KeyValueEntry> entries,
                        FileSystemCalls& calls = SystemFileSystemCalls());
