@@ -177,9 +177,15 @@ bool SaveInDirectory(int dirFd, bool listable, const std::string& name, const st
     const bool written = (!exists || KeepOwnerAndMode(fd, old, mode, calls)) &&
                          WriteAll(fd, text, calls) && calls.Fsync(fd) == 0;
     const bool closed = calls.Close(fd) == 0;
-    if (!written || !closed || calls.RenameAt(dirFd, tempName.c_str(), name.c_str()) != 0) {
+    if (!written || !closed) {
         calls.UnlinkAt(dirFd, tempName.c_str());
         return false;
+    }
+    if (calls.RenameAt(dirFd, tempName.c_str(), name.c_str()) != 0) {
+        // A sticky folder refuses to replace another user's file that this user may write.
+        const bool sticky = errno == EPERM;
+        calls.UnlinkAt(dirFd, tempName.c_str());
+        return exists && sticky && RewriteInPlace(dirFd, name.c_str(), old, text, calls);
     }
     // The rename is durable only once the directory is; a file system that cannot sync a
     // directory says EINVAL.
