@@ -1,11 +1,85 @@
 #include "settings/FileSystemCalls.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
+
+namespace {
+
+// Kernels before 3.17 lack getrandom: read the device instead.
+int ReadUrandom(unsigned char* data, size_t size) {
+    const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return -1;
+    }
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, data + done, size - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    return done == size ? 0 : -1;
+}
+
+} // namespace
+
+int FileSystemCalls::Lstat(const char* path, struct stat* info) {
+    return ::lstat(path, info);
+}
+
+ssize_t FileSystemCalls::Readlink(const char* path, char* buffer, size_t size) {
+    return ::readlink(path, buffer, size);
+}
 
 int FileSystemCalls::Open(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
+}
+
+int FileSystemCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
+    return ::openat(dirFd, name, flags, mode);
+}
+
+int FileSystemCalls::StatAt(int dirFd, const char* name, struct stat* info) {
+    return ::fstatat(dirFd, name, info, AT_SYMLINK_NOFOLLOW);
+}
+
+int FileSystemCalls::AccessAt(int dirFd, const char* name, int mode) {
+    return ::faccessat(dirFd, name, mode, AT_EACCESS | AT_SYMLINK_NOFOLLOW);
+}
+
+int FileSystemCalls::ReadDirectory(int dirFd, std::vector<std::string>* names) {
+    // The stream takes a descriptor of its own, so the caller's stays open.
+    const int copy = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        return -1;
+    }
+    DIR* dir = ::fdopendir(copy);
+    if (dir == nullptr) {
+        ::close(copy);
+        return -1;
+    }
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        names->push_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return 0;
+}
+
+int FileSystemCalls::RenameAt(int dirFd, const char* from, const char* to) {
+    return ::renameat(dirFd, from, dirFd, to);
+}
+
+int FileSystemCalls::UnlinkAt(int dirFd, const char* name) {
+    return ::unlinkat(dirFd, name, 0);
 }
 
 int FileSystemCalls::Fstat(int fd, struct stat* info) {
@@ -16,8 +90,16 @@ ssize_t FileSystemCalls::Write(int fd, const void* data, size_t size) {
     return ::write(fd, data, size);
 }
 
+int FileSystemCalls::Ftruncate(int fd, off_t length) {
+    return ::ftruncate(fd, length);
+}
+
 int FileSystemCalls::Fchmod(int fd, mode_t mode) {
     return ::fchmod(fd, mode);
+}
+
+int FileSystemCalls::Fchown(int fd, uid_t owner, gid_t group) {
+    return ::fchown(fd, owner, group);
 }
 
 int FileSystemCalls::Fsync(int fd) {
@@ -28,12 +110,23 @@ int FileSystemCalls::Close(int fd) {
     return ::close(fd);
 }
 
-int FileSystemCalls::Rename(const char* from, const char* to) {
-    return std::rename(from, to);
-}
-
-int FileSystemCalls::Unlink(const char* path) {
-    return ::unlink(path);
+int FileSystemCalls::GetRandom(void* data, size_t size) {
+    auto* bytes = static_cast<unsigned char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::getrandom(bytes + done, size - done, 0);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0 && errno == ENOSYS) {
+            return ReadUrandom(bytes + done, size - done);
+        }
+        if (got <= 0) {
+            return -1;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return 0;
 }
 
 FileSystemCalls& SystemFileSystemCalls() {

@@ -2,20 +2,35 @@
 // can fail any one step and check that the old file survives.
 #pragma once
 
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 class FileSystemCalls {
 public:
     virtual ~FileSystemCalls() = default;
+    // By path, without following a final link: the walk along a chain of links.
+    virtual int Lstat(const char* path, struct stat* info);
+    virtual ssize_t Readlink(const char* path, char* buffer, size_t size);
     virtual int Open(const char* path, int flags, mode_t mode);
+    // Relative to an open directory; StatAt never follows a final link, AccessAt checks
+    // the effective user's access.
+    virtual int OpenAt(int dirFd, const char* name, int flags, mode_t mode);
+    virtual int StatAt(int dirFd, const char* name, struct stat* info);
+    virtual int AccessAt(int dirFd, const char* name, int mode);
+    virtual int ReadDirectory(int dirFd, std::vector<std::string>* names);
+    virtual int RenameAt(int dirFd, const char* from, const char* to);
+    virtual int UnlinkAt(int dirFd, const char* name);
     virtual int Fstat(int fd, struct stat* info);
     virtual ssize_t Write(int fd, const void* data, size_t size);
+    virtual int Ftruncate(int fd, off_t length);
     virtual int Fchmod(int fd, mode_t mode);
+    virtual int Fchown(int fd, uid_t owner, gid_t group);
     virtual int Fsync(int fd);
     virtual int Close(int fd);
-    virtual int Rename(const char* from, const char* to);
-    virtual int Unlink(const char* path);
+    // Fills `size` bytes from the kernel's random source; 0 on success.
+    virtual int GetRandom(void* data, size_t size);
 };
 
 // The calls straight to the operating system.

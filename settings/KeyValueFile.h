@@ -15,8 +15,8 @@ inline constexpr int kLookupValueBufferSize = 10;
 
 // Scans fileName for key (whole token, ASCII case-insensitive, first column) and copies
 // the value text after the following "=" into value. Returns 1 when found, 0 when the file
-// cannot be opened (missing, unreadable or not a regular file) or holds no such key; on 0
-// the buffer is not written.
+// cannot be opened (missing, unreadable, not a regular file, or over 1 MiB) or holds no
+// such key; on 0 the buffer is not written.
 int LookupKey(const char* fileName, const char* key, char* value);
 
 // The test open callers make before their lookups, because LookupKey's 0 does not tell a
@@ -37,8 +37,12 @@ struct KeyValueEntry {
 };
 
 // Replaces fileName with the header and one "key = value" line per entry, CR LF line ends.
-// The new contents go to a temporary file that is synced and renamed over the target, so
-// the old file survives any failure intact. Refuses a target that exists but cannot be
-// opened for writing or is not a regular file. Returns false on any failure.
+// A link is followed to its final target, which is replaced and the link kept. The new
+// contents go to a temporary file beside the target, created with the old file's permission
+// bits (0777 of them) and owner where allowed, synced and renamed over it, and the directory
+// is synced, so the old file survives any failure intact. Where the directory refuses new
+// files, or (sticky) the replacing of another user's file, a writable target is rewritten in
+// place instead, every error reported. Refuses a target that is not a regular file or
+// cannot be written, opening nothing for writing. Returns false on any failure.
 bool WriteKeyValueFile(const char* fileName, std::span<const KeyValueEntry> entries,
                        FileSystemCalls& calls = SystemFileSystemCalls());

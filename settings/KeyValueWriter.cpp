@@ -4,38 +4,18 @@
 #include <unistd.h>
 
 #include "settings/KeyValueFile.h"
+#include "settings/SaveTarget.h"
 
 namespace {
 
-constexpr mode_t kPermissionBits = 07777;
+// Only the permission bits carry over: a setuid, setgid or sticky bit on the old file (or
+// on whatever a link led to) must never turn up on a settings file.
+constexpr mode_t kPermissionBits = 0777;
 // What a newly created file gets before the umask, as the C library's fopen does.
 constexpr mode_t kNewFileMode = 0666;
-constexpr int kTempNameAttempts = 100;
-
-struct TargetCheck {
-    bool writable = false;
-    bool exists = false;
-    mode_t permissions = 0;
-};
-
-// The file must take a write open as it is, so a read-only "user.dat" is still refused.
-// Opening never blocks (a FIFO without reader fails) and never truncates.
-TargetCheck CheckTarget(const char* fileName, FileSystemCalls& calls) {
-    TargetCheck check;
-    int fd = calls.Open(fileName, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-    if (fd < 0) {
-        check.writable = errno == ENOENT;
-        return check;
-    }
-    struct stat info;
-    if (calls.Fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        check.writable = true;
-        check.exists = true;
-        check.permissions = info.st_mode & kPermissionBits;
-    }
-    calls.Close(fd);
-    return check;
-}
+constexpr int kTempNameAttempts = 8;
+constexpr size_t kTempRandomBytes = 8;
+constexpr char kTempSuffix[] = ".tmp";
 
 std::string FileContents(std::span<const KeyValueEntry> entries) {
     std::string text = kKeyValueFileHeader;
@@ -49,18 +29,88 @@ std::string FileContents(std::span<const KeyValueEntry> entries) {
     return text;
 }
 
-// Beside the target, so the rename stays within one file system.
-int CreateTempFile(const char* fileName, FileSystemCalls& calls, std::string* tempName) {
-    std::string base = std::string(fileName) + '.' + std::to_string(::getpid()) + '.';
+// "<name>.<16 hex digits>.tmp": beside the target, so the rename stays within one file
+// system, and recognisable, so a later save can remove what a killed one left.
+std::string TempName(const std::string& name, const unsigned char (&random)[kTempRandomBytes]) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string temp = name + '.';
+    for (unsigned char byte : random) {
+        temp += kHex[byte >> 4];
+        temp += kHex[byte & 0xF];
+    }
+    return temp + kTempSuffix;
+}
+
+bool IsTempNameFor(const std::string& candidate, const std::string& name) {
+    const size_t digits = 2 * kTempRandomBytes;
+    const size_t suffix = sizeof kTempSuffix - 1;
+    if (candidate.size() != name.size() + 1 + digits + suffix ||
+        candidate.compare(0, name.size(), name) != 0 || candidate[name.size()] != '.' ||
+        candidate.compare(candidate.size() - suffix, suffix, kTempSuffix) != 0) {
+        return false;
+    }
+    const std::string hex = candidate.substr(name.size() + 1, digits);
+    return hex.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// Housekeeping only: a failure here never fails the save. Only regular files of this user
+// are touched, so nobody else's file with a look-alike name is removed.
+void RemoveStaleTempFiles(int dirFd, const std::string& name, FileSystemCalls& calls) {
+    std::vector<std::string> names;
+    if (calls.ReadDirectory(dirFd, &names) != 0) {
+        return;
+    }
+    for (const std::string& candidate : names) {
+        struct stat info {};
+        if (IsTempNameFor(candidate, name) && calls.StatAt(dirFd, candidate.c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+            calls.UnlinkAt(dirFd, candidate.c_str());
+        }
+    }
+}
+
+// Created exclusively under a name nobody can guess and with its final permission bits in
+// the open call, so no other user can open it first or while it is being written.
+// `refused` tells that the directory does not let this user create files.
+int CreateTempFile(int dirFd, const std::string& name, mode_t mode, FileSystemCalls& calls,
+                   std::string* tempName, bool* refused) {
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        *tempName = base + std::to_string(attempt) + ".tmp";
-        int fd = calls.Open(tempName->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
-                            kNewFileMode);
+        unsigned char random[kTempRandomBytes];
+        if (calls.GetRandom(random, sizeof random) != 0) {
+            return -1;
+        }
+        *tempName = TempName(name, random);
+        const int fd =
+            calls.OpenAt(dirFd, tempName->c_str(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
+            *refused = fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
             return fd;
         }
     }
     return -1;
+}
+
+// The replacement keeps the old file's owner and group where this process may set them;
+// without that privilege the save goes on with the new file owned by the caller. A umask
+// may have taken bits the old file had: they are added back, never more than it had.
+bool KeepOwnerAndMode(int fd, const struct stat& old, mode_t mode, FileSystemCalls& calls) {
+    struct stat now {};
+    if (calls.Fstat(fd, &now) != 0) {
+        return false;
+    }
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        calls.Fchown(fd, old.st_uid, old.st_gid) != 0) {
+        if (errno != EPERM) {
+            return false;
+        }
+        // The group alone is allowed when this user belongs to it.
+        if (now.st_gid != old.st_gid && calls.Fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 &&
+            errno != EPERM) {
+            return false;
+        }
+    }
+    return (now.st_mode & kPermissionBits) == mode || calls.Fchmod(fd, mode) == 0;
 }
 
 bool WriteAll(int fd, const std::string& text, FileSystemCalls& calls) {
@@ -78,28 +128,90 @@ bool WriteAll(int fd, const std::string& text, FileSystemCalls& calls) {
     return true;
 }
 
+// A writable file in a directory that refuses new files: rewritten in place, as a plain
+// writer would. The old contents do not survive a failure midway, so every error counts.
+bool RewriteInPlace(int dirFd, const char* name, const struct stat& old, const std::string& text,
+                    FileSystemCalls& calls) {
+    const int fd =
+        calls.OpenAt(dirFd, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    // Only the regular file judged before: nothing swapped in since is emptied.
+    struct stat now {};
+    const bool written = calls.Fstat(fd, &now) == 0 && S_ISREG(now.st_mode) &&
+                         now.st_dev == old.st_dev && now.st_ino == old.st_ino &&
+                         calls.Ftruncate(fd, 0) == 0 && WriteAll(fd, text, calls) &&
+                         calls.Fsync(fd) == 0;
+    const bool closed = calls.Close(fd) == 0;
+    return written && closed;
+}
+
+// `listable`: the folder could be opened for reading, so it can be searched and synced.
+bool SaveInDirectory(int dirFd, bool listable, const std::string& name, const std::string& text,
+                     FileSystemCalls& calls) {
+    // The type is judged before anything is opened: a device, FIFO or directory (or a link
+    // put there meanwhile) is never opened for writing.
+    struct stat old {};
+    bool exists = true;
+    if (calls.StatAt(dirFd, name.c_str(), &old) != 0) {
+        if (errno != ENOENT) {
+            return false;
+        }
+        exists = false;
+    } else if (!S_ISREG(old.st_mode) || calls.AccessAt(dirFd, name.c_str(), W_OK) != 0) {
+        // A read-only file stays as it is, as it would for a plain rewrite.
+        return false;
+    }
+
+    if (listable) {
+        RemoveStaleTempFiles(dirFd, name, calls);
+    }
+    const mode_t mode = exists ? (old.st_mode & kPermissionBits) : kNewFileMode;
+    std::string tempName;
+    bool refused = false;
+    const int fd = CreateTempFile(dirFd, name, mode, calls, &tempName, &refused);
+    if (fd < 0) {
+        return exists && refused && RewriteInPlace(dirFd, name.c_str(), old, text, calls);
+    }
+    const bool written = (!exists || KeepOwnerAndMode(fd, old, mode, calls)) &&
+                         WriteAll(fd, text, calls) && calls.Fsync(fd) == 0;
+    const bool closed = calls.Close(fd) == 0;
+    if (!written || !closed) {
+        calls.UnlinkAt(dirFd, tempName.c_str());
+        return false;
+    }
+    if (calls.RenameAt(dirFd, tempName.c_str(), name.c_str()) != 0) {
+        // A sticky folder refuses to replace another user's file that this user may write.
+        const bool sticky = errno == EPERM;
+        calls.UnlinkAt(dirFd, tempName.c_str());
+        return exists && sticky && RewriteInPlace(dirFd, name.c_str(), old, text, calls);
+    }
+    // The rename is durable only once the directory is; a file system that cannot sync a
+    // directory says EINVAL.
+    return !listable || calls.Fsync(dirFd) == 0 || errno == EINVAL;
+}
+
 } // namespace
 
 bool WriteKeyValueFile(const char* fileName, std::span<const KeyValueEntry> entries,
                        FileSystemCalls& calls) {
-    if (fileName == nullptr) {
+    SaveTarget target;
+    if (fileName == nullptr || !ResolveSaveTarget(fileName, calls, &target)) {
         return false;
     }
-    TargetCheck target = CheckTarget(fileName, calls);
-    if (!target.writable) {
+    const char* directory = target.directory.c_str();
+    int dirFd = calls.Open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const bool listable = dirFd >= 0;
+    // A folder this user may enter but not list (0711, say) still takes the save.
+    if (dirFd < 0 && errno == EACCES) {
+        dirFd = calls.Open(directory, O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+    }
+    if (dirFd < 0) {
         return false;
     }
-    std::string tempName;
-    int fd = CreateTempFile(fileName, calls, &tempName);
-    if (fd < 0) {
-        return false;
-    }
-    bool written = (!target.exists || calls.Fchmod(fd, target.permissions) == 0) &&
-                   WriteAll(fd, FileContents(entries), calls) && calls.Fsync(fd) == 0;
-    bool closed = calls.Close(fd) == 0;
-    if (written && closed && calls.Rename(tempName.c_str(), fileName) == 0) {
-        return true;
-    }
-    calls.Unlink(tempName.c_str());
-    return false;
+    const bool saved = SaveInDirectory(dirFd, listable, target.name, FileContents(entries), calls);
+    // Only read through: its close cannot lose anything.
+    calls.Close(dirFd);
+    return saved;
 }

@@ -9,18 +9,23 @@ namespace {
 
 constexpr int kEndOfFileMark = 0x1A;
 
+bool IsSettingsFile(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_size >= 0 &&
+           static_cast<uint64_t>(info.st_size) <= TextModeReader::kMaxFileSize;
+}
+
 // The stat first keeps us from even opening a device (opening some has side effects); the
 // fstat after the non-blocking open closes the race with a rename in between.
 int OpenRegularFile(const char* fileName, uint64_t* size) {
     struct stat info;
-    if (fileName == nullptr || ::stat(fileName, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fileName == nullptr || ::stat(fileName, &info) != 0 || !IsSettingsFile(info)) {
         return -1;
     }
     int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return -1;
     }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+    if (::fstat(fd, &info) != 0 || !IsSettingsFile(info)) {
         ::close(fd);
         return -1;
     }

@@ -1,7 +1,7 @@
 // Reads a settings file the way the files were read on the system they come from: CR LF
 // arrives as one line feed, a lone CR is an ordinary character, and 0x1A ends the file.
-// Only regular files are opened, never blocking, and no more bytes are read than the file
-// held when it was opened, so a lookup always ends.
+// Only regular files of at most kMaxFileSize bytes are opened, never blocking, and no more
+// bytes are read than the file held when it was opened, so a lookup always ends, and soon.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,9 @@
 class TextModeReader {
 public:
     static constexpr int kEnd = -1;
+    // The files hold a few hundred bytes. A bigger one is not a settings file, and scanning
+    // it once per key would stall start-up (a 1 GiB file: seconds per lookup).
+    static constexpr uint64_t kMaxFileSize = uint64_t{1} << 20;
 
     explicit TextModeReader(const char* fileName);
     ~TextModeReader();

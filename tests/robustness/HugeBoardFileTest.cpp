@@ -1,6 +1,6 @@
-// A board description of 100 MB that holds none of the keys: LoadBoardConfig reads it to the
-// end nine times, ends, rejects it as a file without resistor values, and touches neither the
-// board record nor the hardware.
+// A board description over 1 MiB counts as a file that cannot be opened: LoadBoardConfig
+// rejects it at once, without scanning it, and touches neither the board record nor the
+// hardware. One of exactly 1 MiB is still read.
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -55,28 +55,35 @@ TEST_F(HugeBoardFileTest, HundredMegabytesWithoutKeysIsRejected) {
     EXPECT_EQ(board.OperationCount(), portOperations) << "a rejected file reached the hardware";
 }
 
-// The same size of ordinary text lines, every one of them a comment, behind valid pin keys.
-TEST_F(HugeBoardFileTest, HundredMegabytesOfCommentsAfterThePinsIsRejected) {
-    {
-        std::string text = "CPU_TEMP_PIN = 2\r\nCPU_FAN_PIN = 2\r\n";
-        const std::string comment = "// R1 = 10 is not a key inside a comment line\r\n";
-        FILE* file = std::fopen("hmhard.dat", "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(text.data(), 1, text.size(), file);
-        for (off_t written = 0; written < kHugeSize; written += comment.size()) {
-            std::fwrite(comment.data(), 1, comment.size(), file);
-        }
-        ASSERT_EQ(std::fclose(file), 0);
+constexpr char kValidBoard[] = "CPU_TEMP_PIN = 2\r\nSYSTEM_TEMP_PIN = 1\r\nCPU_FAN_PIN = 2\r\n"
+                               "SYSTEM_FAN_PIN = 1\r\nR1 = 33\r\nR2 = 7.5\r\nR3 = 6.8\r\n"
+                               "R4 = 10\r\n";
+
+// A valid description followed by comment lines, exactly `size` bytes in all.
+void MakePaddedBoardFile(off_t size) {
+    std::string text = kValidBoard;
+    const std::string comment = "// R1 = 10 is not a key inside a comment line\r\n";
+    while (static_cast<off_t>(text.size() + comment.size()) <= size) {
+        text += comment;
     }
+    text += std::string(static_cast<size_t>(size) - text.size(), '-');
+    WriteBytes("hmhard.dat", text);
+}
+
+TEST_F(HugeBoardFileTest, OneMebibyteIsReadOneByteMoreIsRejected) {
+    constexpr off_t kMebibyte = off_t{1} << 20;
+    ASSERT_NO_FATAL_FAILURE(MakePaddedBoardFile(kMebibyte));
     CSensorChip chip;
-    const uint64_t portOperations = board.OperationCount();
-
-    EXPECT_EQ(chip.LoadBoardConfig(), 1);
-
+    EXPECT_NE(chip.LoadBoardConfig(), 1);
     EXPECT_EQ(BoardConfig.CpuTempRegister, 0x21);
-    EXPECT_EQ(BoardConfig.CpuFanCountRegister, 0x2A);
-    EXPECT_EQ(BoardConfig.R1, 0.0f);
-    EXPECT_EQ(board.OperationCount(), portOperations);
+    EXPECT_EQ(BoardConfig.R4, 10.0f);
+
+    BoardConfig = {};
+    ASSERT_NO_FATAL_FAILURE(MakePaddedBoardFile(kMebibyte + 1));
+    const uint64_t portOperations = board.OperationCount();
+    EXPECT_EQ(chip.LoadBoardConfig(), 1);
+    EXPECT_EQ(BoardConfig, BoardConfigRecord{});
+    EXPECT_EQ(board.OperationCount(), portOperations) << "a rejected file reached the hardware";
 }
 
 } // namespace

@@ -1,9 +1,7 @@
 #include "RobustnessSupport.h"
 
 #include <future>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace robustness {
 
@@ -36,19 +34,6 @@ bool FinishesWithin(std::chrono::milliseconds limit, const std::function<void()>
     }
     worker.join();
     return finished;
-}
-
-bool AsUnprivilegedUser(const std::filesystem::path& scratch, const std::function<void()>& body) {
-    if (::geteuid() != 0) {
-        body();
-        return true;
-    }
-    constexpr uid_t kNobody = 65534;
-    if (::chmod(scratch.c_str(), 0711) != 0 || ::seteuid(kNobody) != 0) {
-        return false;
-    }
-    body();
-    return ::seteuid(0) == 0;
 }
 
 } // namespace robustness

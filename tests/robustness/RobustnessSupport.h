@@ -15,9 +15,11 @@
 #include "settings/MonitorSettings.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/SettingsValues.h"
+#include "tests/support/Unprivileged.h"
 
 namespace robustness {
 
+using testsupport::AsUnprivilegedUser;
 using testsupport::CountingSettings;
 using testsupport::DirectoryNames;
 using testsupport::Exists;
@@ -45,10 +47,5 @@ std::string CustomFileBytes();
 // after `unblock` was run to let it finish (the thread is joined either way).
 bool FinishesWithin(std::chrono::milliseconds limit, const std::function<void()>& call,
                     const std::function<void()>& unblock);
-
-// Runs `body` with the effective user of an unprivileged account when the test runs as root
-// (permission bits do not stop root); the scratch directory is opened up so that user can
-// reach it. Returns false when the switch is not possible.
-bool AsUnprivilegedUser(const std::filesystem::path& scratch, const std::function<void()>& body);
 
 } // namespace robustness

@@ -74,11 +74,16 @@ protected:
         return settings.saveFailures;
     }
 
-    // The one acceptable pair of outcomes: old file and a report, or new file and none.
-    void ExpectOldOrNew(int failures, bool mustFail, const std::string& context) {
+    // The one acceptable pair of outcomes: old file and a report, or new file and none. Only
+    // a failure after the new file replaced the old one (syncing the directory) reports a
+    // failure over the new file: it may not survive a crash.
+    void ExpectOldOrNew(int failures, bool mustFail, const std::string& context,
+                        bool afterReplace = false) {
         SCOPED_TRACE(context);
         ASSERT_LE(failures, 1);
-        if (failures == 1) {
+        if (failures == 1 && afterReplace) {
+            EXPECT_EQ(UserFile(), CustomFileBytes());
+        } else if (failures == 1) {
             EXPECT_EQ(UserFile(), OldFile());
             if (OldFileExists()) {
                 EXPECT_EQ(UserFileMode(), kOldMode);
@@ -90,7 +95,7 @@ protected:
                 EXPECT_EQ(UserFileMode(), kOldMode) << "the new file lost the old permissions";
             }
         }
-        const bool present = failures == 0 || OldFileExists();
+        const bool present = failures == 0 || OldFileExists() || afterReplace;
         EXPECT_EQ(DirectoryNames(), present ? std::vector<std::string>{kUserSettingsFile}
                                             : std::vector<std::string>{})
             << "a temporary file was left behind";
@@ -111,13 +116,21 @@ TEST_P(SaveFaultTest, EachCallFailingInTurn) {
             ScriptedCalls failing;
             failing.FailCall(index, error);
             const int failures = Save(failing);
-            // An interrupted write is retried; everything else must count as a failure,
-            // except the close of a descriptor that was never written through.
-            const bool retried = error == EINTR && calls[index].kind == CallKind::Write;
-            const bool mustFail = !retried && !failing.FailedHarmlessClose();
+            // An interrupted write is retried, a folder that may not be listed is still
+            // used, and a folder that refuses the temporary file gets the old file rewritten
+            // in place; everything else must count as a failure, except the close of a
+            // descriptor that was never written through and the search for stale temporary
+            // files.
+            const CallKind kind = calls[index].kind;
+            const bool retried = (error == EINTR && kind == CallKind::Write) ||
+                                 (error == EACCES && kind == CallKind::Open);
+            const bool inPlace = OldFileExists() && error == EACCES && kind == CallKind::OpenAt &&
+                                 calls[index].creates;
+            const bool mustFail = !retried && !inPlace && !failing.FailedHarmlessCall();
             ExpectOldOrNew(failures, mustFail,
-                           std::string("call ") + std::to_string(index) + " (" +
-                               Name(calls[index].kind) + ") failing with " + std::strerror(error));
+                           std::string("call ") + std::to_string(index) + " (" + Name(kind) +
+                               ") failing with " + std::strerror(error),
+                           failing.FailedAfterReplace());
             if (retried) {
                 EXPECT_EQ(failures, 0) << "an interrupted write was not retried";
             }
@@ -194,13 +207,14 @@ TEST_P(SaveFaultTest, ProcessKilledBeforeEachCall) {
             if (name != kUserSettingsFile) {
                 EXPECT_EQ(name.rfind(kUserSettingsFile, 0), 0u) << name;
                 EXPECT_EQ(name.substr(name.size() - 4), ".tmp") << name;
-                ::unlink(name.c_str());
             }
         }
     }
+    // The next save succeeds and removes what the killed ones left.
     ScriptedCalls calls;
     EXPECT_EQ(Save(calls), 0);
     EXPECT_EQ(UserFile(), CustomFileBytes());
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kUserSettingsFile});
 }
 
 // The kernel's own file size limit, at every offset: a real short write, then EFBIG.

@@ -7,22 +7,40 @@ namespace robustness {
 
 const char* Name(CallKind kind) {
     switch (kind) {
+    case CallKind::Lstat:
+        return "lstat";
+    case CallKind::Readlink:
+        return "readlink";
     case CallKind::Open:
         return "open";
+    case CallKind::OpenAt:
+        return "openat";
+    case CallKind::StatAt:
+        return "fstatat";
+    case CallKind::AccessAt:
+        return "faccessat";
+    case CallKind::ReadDirectory:
+        return "readdir";
+    case CallKind::RenameAt:
+        return "renameat";
+    case CallKind::UnlinkAt:
+        return "unlinkat";
     case CallKind::Fstat:
         return "fstat";
     case CallKind::Write:
         return "write";
+    case CallKind::Ftruncate:
+        return "ftruncate";
     case CallKind::Fchmod:
         return "fchmod";
+    case CallKind::Fchown:
+        return "fchown";
     case CallKind::Fsync:
         return "fsync";
     case CallKind::Close:
         return "close";
-    case CallKind::Rename:
-        return "rename";
-    case CallKind::Unlink:
-        return "unlink";
+    case CallKind::GetRandom:
+        return "getrandom";
     }
     return "?";
 }
@@ -40,8 +58,14 @@ bool ScriptedCalls::Next(CallKind kind, int fd, bool creates) {
     return false;
 }
 
-bool ScriptedCalls::FailedHarmlessClose() const {
-    if (failIndex_ >= log_.size() || log_[failIndex_].kind != CallKind::Close) {
+bool ScriptedCalls::FailedHarmlessCall() const {
+    if (failIndex_ >= log_.size()) {
+        return false;
+    }
+    if (log_[failIndex_].kind == CallKind::ReadDirectory) {
+        return true;
+    }
+    if (log_[failIndex_].kind != CallKind::Close) {
         return false;
     }
     const int fd = log_[failIndex_].fd;
@@ -54,15 +78,61 @@ bool ScriptedCalls::FailedHarmlessClose() const {
     return true;
 }
 
-int ScriptedCalls::Open(const char* path, int flags, mode_t mode) {
-    const bool creates = (flags & O_CREAT) != 0;
-    if (Next(CallKind::Open, -1, creates)) {
-        return -1;
+bool ScriptedCalls::FailedAfterReplace() const {
+    for (size_t i = 0; i < failIndex_ && i < log_.size(); ++i) {
+        if (log_[i].kind == CallKind::RenameAt) {
+            return true;
+        }
     }
-    const int fd = FileSystemCalls::Open(path, flags, mode);
+    return false;
+}
+
+int ScriptedCalls::Opened(int fd) {
     log_.back().fd = fd;
     written_[fd] = 0;
     return fd;
+}
+
+int ScriptedCalls::Lstat(const char* path, struct stat* info) {
+    return Next(CallKind::Lstat, -1) ? -1 : FileSystemCalls::Lstat(path, info);
+}
+
+ssize_t ScriptedCalls::Readlink(const char* path, char* buffer, size_t size) {
+    return Next(CallKind::Readlink, -1) ? -1 : FileSystemCalls::Readlink(path, buffer, size);
+}
+
+int ScriptedCalls::Open(const char* path, int flags, mode_t mode) {
+    if (Next(CallKind::Open, -1, (flags & O_CREAT) != 0)) {
+        return -1;
+    }
+    return Opened(FileSystemCalls::Open(path, flags, mode));
+}
+
+int ScriptedCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
+    if (Next(CallKind::OpenAt, -1, (flags & O_CREAT) != 0)) {
+        return -1;
+    }
+    return Opened(FileSystemCalls::OpenAt(dirFd, name, flags, mode));
+}
+
+int ScriptedCalls::StatAt(int dirFd, const char* name, struct stat* info) {
+    return Next(CallKind::StatAt, dirFd) ? -1 : FileSystemCalls::StatAt(dirFd, name, info);
+}
+
+int ScriptedCalls::AccessAt(int dirFd, const char* name, int mode) {
+    return Next(CallKind::AccessAt, dirFd) ? -1 : FileSystemCalls::AccessAt(dirFd, name, mode);
+}
+
+int ScriptedCalls::ReadDirectory(int dirFd, std::vector<std::string>* names) {
+    return Next(CallKind::ReadDirectory, dirFd) ? -1 : FileSystemCalls::ReadDirectory(dirFd, names);
+}
+
+int ScriptedCalls::RenameAt(int dirFd, const char* from, const char* to) {
+    return Next(CallKind::RenameAt, dirFd) ? -1 : FileSystemCalls::RenameAt(dirFd, from, to);
+}
+
+int ScriptedCalls::UnlinkAt(int dirFd, const char* name) {
+    return Next(CallKind::UnlinkAt, dirFd) ? -1 : FileSystemCalls::UnlinkAt(dirFd, name);
 }
 
 int ScriptedCalls::Fstat(int fd, struct stat* info) {
@@ -92,8 +162,16 @@ ssize_t ScriptedCalls::Write(int fd, const void* data, size_t size) {
     return result;
 }
 
+int ScriptedCalls::Ftruncate(int fd, off_t length) {
+    return Next(CallKind::Ftruncate, fd) ? -1 : FileSystemCalls::Ftruncate(fd, length);
+}
+
 int ScriptedCalls::Fchmod(int fd, mode_t mode) {
     return Next(CallKind::Fchmod, fd) ? -1 : FileSystemCalls::Fchmod(fd, mode);
+}
+
+int ScriptedCalls::Fchown(int fd, uid_t owner, gid_t group) {
+    return Next(CallKind::Fchown, fd) ? -1 : FileSystemCalls::Fchown(fd, owner, group);
 }
 
 int ScriptedCalls::Fsync(int fd) {
@@ -115,12 +193,8 @@ int ScriptedCalls::Close(int fd) {
     return result;
 }
 
-int ScriptedCalls::Rename(const char* from, const char* to) {
-    return Next(CallKind::Rename, -1) ? -1 : FileSystemCalls::Rename(from, to);
-}
-
-int ScriptedCalls::Unlink(const char* path) {
-    return Next(CallKind::Unlink, -1) ? -1 : FileSystemCalls::Unlink(path);
+int ScriptedCalls::GetRandom(void* data, size_t size) {
+    return Next(CallKind::GetRandom, -1) ? -1 : FileSystemCalls::GetRandom(data, size);
 }
 
 } // namespace robustness

@@ -13,7 +13,25 @@
 
 namespace robustness {
 
-enum class CallKind { Open, Fstat, Write, Fchmod, Fsync, Close, Rename, Unlink };
+enum class CallKind {
+    Lstat,
+    Readlink,
+    Open,
+    OpenAt,
+    StatAt,
+    AccessAt,
+    ReadDirectory,
+    RenameAt,
+    UnlinkAt,
+    Fstat,
+    Write,
+    Ftruncate,
+    Fchmod,
+    Fchown,
+    Fsync,
+    Close,
+    GetRandom,
+};
 const char* Name(CallKind kind);
 
 struct Call {
@@ -47,22 +65,34 @@ public:
     }
 
     const std::vector<Call>& Log() const { return log_; }
-    // True when the injected failure hit a descriptor that was only opened and closed again:
-    // nothing was written through it, so nothing can be lost by its failed close.
-    bool FailedHarmlessClose() const;
+    // True when the injected failure cannot cost anything: the close of a descriptor that
+    // was never written through, or the listing of the directory for stale temporary files.
+    bool FailedHarmlessCall() const;
+    // True when the injected failure came after the new file had replaced the old one.
+    bool FailedAfterReplace() const;
 
+    int Lstat(const char* path, struct stat* info) override;
+    ssize_t Readlink(const char* path, char* buffer, size_t size) override;
     int Open(const char* path, int flags, mode_t mode) override;
+    int OpenAt(int dirFd, const char* name, int flags, mode_t mode) override;
+    int StatAt(int dirFd, const char* name, struct stat* info) override;
+    int AccessAt(int dirFd, const char* name, int mode) override;
+    int ReadDirectory(int dirFd, std::vector<std::string>* names) override;
+    int RenameAt(int dirFd, const char* from, const char* to) override;
+    int UnlinkAt(int dirFd, const char* name) override;
     int Fstat(int fd, struct stat* info) override;
     ssize_t Write(int fd, const void* data, size_t size) override;
+    int Ftruncate(int fd, off_t length) override;
     int Fchmod(int fd, mode_t mode) override;
+    int Fchown(int fd, uid_t owner, gid_t group) override;
     int Fsync(int fd) override;
     int Close(int fd) override;
-    int Rename(const char* from, const char* to) override;
-    int Unlink(const char* path) override;
+    int GetRandom(void* data, size_t size) override;
 
 private:
     // Logs the call; true when it is the one to fail (errno is then set).
     bool Next(CallKind kind, int fd, bool creates = false);
+    int Opened(int fd);
 
     std::vector<Call> log_;
     size_t failIndex_ = static_cast<size_t>(-1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -14,11 +15,16 @@ template <typename Result> Result Fail() {
 } // namespace
 
 int FailingCalls::Open(const char* path, int flags, mode_t mode) {
+    return step_ == SaveStep::DirectoryOpen ? Fail<int>()
+                                            : FileSystemCalls::Open(path, flags, mode);
+}
+
+int FailingCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
     bool creating = (flags & O_CREAT) != 0;
-    if ((step_ == SaveStep::CheckOpen && !creating) || (step_ == SaveStep::TempOpen && creating)) {
+    if (step_ == SaveStep::TempOpen && creating) {
         return Fail<int>();
     }
-    int fd = FileSystemCalls::Open(path, flags, mode);
+    int fd = FileSystemCalls::OpenAt(dirFd, name, flags, mode);
     if (creating) {
         tempFd_ = fd;
     }
@@ -38,10 +44,6 @@ ssize_t FailingCalls::Write(int fd, const void* data, size_t size) {
     return FileSystemCalls::Write(fd, data, std::max<size_t>(1, size / 2));
 }
 
-int FailingCalls::Fchmod(int fd, mode_t mode) {
-    return step_ == SaveStep::Fchmod ? Fail<int>() : FileSystemCalls::Fchmod(fd, mode);
-}
-
 int FailingCalls::Fsync(int fd) {
     return step_ == SaveStep::Fsync ? Fail<int>() : FileSystemCalls::Fsync(fd);
 }
@@ -52,8 +54,8 @@ int FailingCalls::Close(int fd) {
     return step_ == SaveStep::Close && fd == tempFd_ ? Fail<int>() : result;
 }
 
-int FailingCalls::Rename(const char* from, const char* to) {
-    return step_ == SaveStep::Rename ? Fail<int>() : FileSystemCalls::Rename(from, to);
+int FailingCalls::RenameAt(int dirFd, const char* from, const char* to) {
+    return step_ == SaveStep::Rename ? Fail<int>() : FileSystemCalls::RenameAt(dirFd, from, to);
 }
 
 ssize_t TricklingCalls::Write(int fd, const void* data, size_t size) {
@@ -63,4 +65,60 @@ ssize_t TricklingCalls::Write(int fd, const void* data, size_t size) {
         return -1;
     }
     return FileSystemCalls::Write(fd, data, std::min<size_t>(size, 3));
+}
+
+int RecordingCalls::Open(const char* path, int flags, mode_t mode) {
+    opens.push_back({path, flags, mode});
+    return FileSystemCalls::Open(path, flags, mode);
+}
+
+int RecordingCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
+    opens.push_back({name, flags, mode});
+    return FileSystemCalls::OpenAt(dirFd, name, flags, mode);
+}
+
+int RecordingCalls::Fchmod(int fd, mode_t mode) {
+    ++chmods;
+    return FileSystemCalls::Fchmod(fd, mode);
+}
+
+int RecordingCalls::Fsync(int fd) {
+    struct stat info {};
+    const bool directory = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    events.push_back(directory ? "fsync directory" : "fsync file");
+    return FileSystemCalls::Fsync(fd);
+}
+
+int RecordingCalls::RenameAt(int dirFd, const char* from, const char* to) {
+    events.push_back("renameat");
+    return FileSystemCalls::RenameAt(dirFd, from, to);
+}
+
+int ReadOnlyFolderCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
+    if ((flags & O_CREAT) != 0) {
+        errno = EACCES;
+        return -1;
+    }
+    if (step_ == InPlaceStep::Open) {
+        return Fail<int>();
+    }
+    fd_ = FileSystemCalls::OpenAt(dirFd, name, flags, mode);
+    return fd_;
+}
+
+int ReadOnlyFolderCalls::Ftruncate(int fd, off_t length) {
+    return step_ == InPlaceStep::Ftruncate ? Fail<int>() : FileSystemCalls::Ftruncate(fd, length);
+}
+
+ssize_t ReadOnlyFolderCalls::Write(int fd, const void* data, size_t size) {
+    return step_ == InPlaceStep::Write ? Fail<ssize_t>() : FileSystemCalls::Write(fd, data, size);
+}
+
+int ReadOnlyFolderCalls::Fsync(int fd) {
+    return step_ == InPlaceStep::Fsync ? Fail<int>() : FileSystemCalls::Fsync(fd);
+}
+
+int ReadOnlyFolderCalls::Close(int fd) {
+    const int result = FileSystemCalls::Close(fd);
+    return step_ == InPlaceStep::Close && fd == fd_ ? Fail<int>() : result;
 }

@@ -2,20 +2,23 @@
 // tests can check what the writer leaves behind.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "settings/FileSystemCalls.h"
 
-enum class SaveStep { CheckOpen, TempOpen, Fchmod, FirstWrite, LaterWrite, Fsync, Close, Rename };
+enum class SaveStep { DirectoryOpen, TempOpen, FirstWrite, LaterWrite, Fsync, Close, Rename };
 
 class FailingCalls : public FileSystemCalls {
 public:
     explicit FailingCalls(SaveStep step) : step_(step) {}
 
     int Open(const char* path, int flags, mode_t mode) override;
+    int OpenAt(int dirFd, const char* name, int flags, mode_t mode) override;
     ssize_t Write(int fd, const void* data, size_t size) override;
-    int Fchmod(int fd, mode_t mode) override;
     int Fsync(int fd) override;
     int Close(int fd) override;
-    int Rename(const char* from, const char* to) override;
+    int RenameAt(int dirFd, const char* from, const char* to) override;
 
 private:
     SaveStep step_;
@@ -37,4 +40,43 @@ private:
 class StalledWriteCalls : public FileSystemCalls {
 public:
     ssize_t Write(int, const void*, size_t) override { return 0; }
+};
+
+// Passes every call through and records what a save asked for.
+class RecordingCalls : public FileSystemCalls {
+public:
+    struct OpenCall {
+        std::string name;
+        int flags;
+        mode_t mode;
+    };
+    std::vector<OpenCall> opens; // by path and in a directory
+    int chmods = 0;
+    // "renameat", "fsync file" and "fsync directory", in order.
+    std::vector<std::string> events;
+
+    int Open(const char* path, int flags, mode_t mode) override;
+    int OpenAt(int dirFd, const char* name, int flags, mode_t mode) override;
+    int Fchmod(int fd, mode_t mode) override;
+    int Fsync(int fd) override;
+    int RenameAt(int dirFd, const char* from, const char* to) override;
+};
+
+// A folder that refuses new files, as a read-only one does, with one step of the rewrite in
+// place failing.
+enum class InPlaceStep { None, Open, Ftruncate, Write, Fsync, Close };
+
+class ReadOnlyFolderCalls : public FileSystemCalls {
+public:
+    explicit ReadOnlyFolderCalls(InPlaceStep step) : step_(step) {}
+
+    int OpenAt(int dirFd, const char* name, int flags, mode_t mode) override;
+    int Ftruncate(int fd, off_t length) override;
+    ssize_t Write(int fd, const void* data, size_t size) override;
+    int Fsync(int fd) override;
+    int Close(int fd) override;
+
+private:
+    InPlaceStep step_;
+    int fd_ = -1;
 };

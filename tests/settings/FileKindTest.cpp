@@ -1,5 +1,6 @@
-// Only regular files are settings files: a directory, FIFO or device (directly or through a
-// link) reads as a file that cannot be opened, and no lookup blocks on it.
+// Only regular files of at most 1 MiB are settings files: a directory, FIFO or device
+// (directly or through a link) or a huge file reads as a file that cannot be opened, and no
+// lookup blocks on it.
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -12,14 +13,28 @@
 #include "settings/KeyValueFile.h"
 #include "settings/MonitorSettings.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
+using testsupport::AsUnprivilegedUser;
 using testsupport::ScratchDirectoryTest;
 using testsupport::WriteBytes;
 
 constexpr char kFile[] = "user.dat";
 constexpr char kEntry[] = "CpuOverTemp = 61\r\n";
+
+constexpr size_t kMebibyte = size_t{1} << 20;
+
+// The entry first, then comment lines up to exactly `size` bytes.
+std::string PaddedTo(size_t size) {
+    std::string text = kEntry;
+    const std::string comment = "// " + std::string(60, '-') + "\r\n";
+    while (text.size() + comment.size() <= size) {
+        text += comment;
+    }
+    return text + std::string(size - text.size(), '-');
+}
 
 struct FileKindCase {
     const char* name;
@@ -45,6 +60,9 @@ const FileKindCase kFileKinds[] = {
     {"LinkToDevZero", [] { ASSERT_EQ(::symlink("/dev/zero", kFile), 0); }, false},
     {"LinkToDevNull", [] { ASSERT_EQ(::symlink("/dev/null", kFile), 0); }, false},
     {"DanglingLink", [] { ASSERT_EQ(::symlink("nowhere.dat", kFile), 0); }, false},
+    // Settings files hold a few hundred bytes; anything over 1 MiB is not one.
+    {"OneMebibyte", [] { WriteBytes(kFile, PaddedTo(kMebibyte)); }, true},
+    {"OverOneMebibyte", [] { WriteBytes(kFile, PaddedTo(kMebibyte + 1)); }, false},
 };
 
 class FileKindTest : public ScratchDirectoryTest,
@@ -89,14 +107,17 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FileKindTest, ::testing::ValuesIn(kFileKinds),
 using UnreadableFileTest = ScratchDirectoryTest;
 
 TEST_F(UnreadableFileTest, FileWithoutReadPermissionCannotBeOpened) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root";
-    }
     WriteBytes(kFile, kEntry);
     ASSERT_EQ(::chmod(kFile, 0200), 0);
-    char value[kLookupValueBufferSize];
-    EXPECT_FALSE(CanOpenForReading(kFile));
-    EXPECT_EQ(LookupKey(kFile, "CpuOverTemp", value), 0);
+    bool canOpen = true;
+    int found = 1;
+    ASSERT_TRUE(AsUnprivilegedUser(Scratch(), [&] {
+        char value[kLookupValueBufferSize];
+        canOpen = CanOpenForReading(kFile);
+        found = LookupKey(kFile, "CpuOverTemp", value);
+    }));
+    EXPECT_FALSE(canOpen);
+    EXPECT_EQ(found, 0);
 }
 
 } // namespace

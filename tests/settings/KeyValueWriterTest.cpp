@@ -10,9 +10,11 @@
 #include "FakeFileSystemCalls.h"
 #include "settings/KeyValueFile.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
+using testsupport::AsUnprivilegedUser;
 using testsupport::DirectoryNames;
 using testsupport::ReadBytes;
 using testsupport::ScratchDirectoryTest;
@@ -132,9 +134,8 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
 }
 
 const FailureCase kFailureCases[] = {
-    {"CheckOpen", SaveStep::CheckOpen, true},
+    {"DirectoryOpen", SaveStep::DirectoryOpen, true},
     {"TempOpen", SaveStep::TempOpen, true},
-    {"Fchmod", SaveStep::Fchmod, true},
     {"FirstWrite", SaveStep::FirstWrite, true},
     {"LaterWrite", SaveStep::LaterWrite, true},
     {"Fsync", SaveStep::Fsync, true},
@@ -195,7 +196,11 @@ TEST_P(RefusedTargetTest, IsRefusedAndLeftAsItWas) {
     struct stat before {};
     ASSERT_EQ(::lstat(kFile, &before), 0);
 
-    EXPECT_FALSE(WriteKeyValueFile(kFile, kEntries));
+    // Unprivileged, so a faulty writer could not replace a device of the system.
+    bool saved = true;
+    ASSERT_TRUE(AsUnprivilegedUser(
+        Scratch(), [&] { saved = WriteKeyValueFile(kFile, kEntries); }, 0777));
+    EXPECT_FALSE(saved);
 
     struct stat after {};
     ASSERT_EQ(::lstat(kFile, &after), 0);
@@ -208,12 +213,13 @@ INSTANTIATE_TEST_SUITE_P(Targets, RefusedTargetTest, ::testing::ValuesIn(kRefuse
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyValueWriterTest, ReadOnlyFileIsRefusedAndUnchanged) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root";
-    }
     WriteBytes(kFile, kOldContents);
     ASSERT_EQ(::chmod(kFile, 0444), 0);
-    EXPECT_FALSE(WriteKeyValueFile(kFile, kEntries));
+    // The directory takes new files, so only the file's own bits can refuse the save.
+    bool saved = true;
+    ASSERT_TRUE(AsUnprivilegedUser(
+        Scratch(), [&] { saved = WriteKeyValueFile(kFile, kEntries); }, 0777));
+    EXPECT_FALSE(saved);
     EXPECT_EQ(ReadBytes(kFile), kOldContents);
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFile});
 }

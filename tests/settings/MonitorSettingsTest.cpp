@@ -12,9 +12,11 @@
 #include "settings/VoltageBand.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/SettingsValues.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
+using testsupport::AsUnprivilegedUser;
 using testsupport::CountingSettings;
 using testsupport::DirectoryNames;
 using testsupport::kFactory;
@@ -216,16 +218,14 @@ TEST_F(MonitorSettingsTest, DirectoryNamedUserDatIsReportedAndKept) {
 }
 
 TEST_F(MonitorSettingsTest, ReadOnlyUserDatIsReportedAndUnchanged) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root";
-    }
     const std::string old = std::string(kHeader) + "CpuOverTemp = 70\r\n";
     WriteBytes(kUserSettingsFile, old);
     ASSERT_EQ(::chmod(kUserSettingsFile, 0444), 0);
     CountingSettings settings;
     SetValues(settings, kFactory);
 
-    settings.SaveSettings();
+    ASSERT_TRUE(AsUnprivilegedUser(
+        Scratch(), [&] { settings.SaveSettings(); }, 0777));
 
     EXPECT_EQ(settings.saveFailures, 1);
     EXPECT_EQ(ReadBytes(kUserSettingsFile), old);

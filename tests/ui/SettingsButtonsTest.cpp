@@ -1,5 +1,6 @@
 // The four setting buttons and "&MiniMize": applying, saving and reloading the settings, the
 // unit conversions on the way, and polling stopped while they work and restarted after.
+#include "tests/support/Unprivileged.h"
 #include "tests/ui/MonitorTestSupport.h"
 
 #include <sys/stat.h>
@@ -177,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Unwritable {
     const char* name;
-    bool needsNonRoot; // root writes through file permissions
+    bool unprivileged; // saved as an unprivileged user: root writes through file permissions
     void (*make)(const std::filesystem::path& file);
 };
 
@@ -185,12 +186,20 @@ void PrintTo(const Unwritable& c, std::ostream* out) {
     *out << c.name;
 }
 
-class UnwritableUserFile : public MonitorTest, public ::testing::WithParamInterface<Unwritable> {};
+class UnwritableUserFile : public MonitorTest, public ::testing::WithParamInterface<Unwritable> {
+protected:
+    // The folder takes new files, so only the file itself can refuse the save.
+    void SaveAs(bool unprivileged, CMonitorDlg& dlg) {
+        const auto press = [&] { Click(&dlg, IDC_UPDATE_SAVE); };
+        if (unprivileged) {
+            ASSERT_TRUE(testsupport::AsUnprivilegedUser(Scratch(), press, 0777));
+        } else {
+            press();
+        }
+    }
+};
 
 TEST_P(UnwritableUserFile, SaysSoKeepsTheSettingsAppliedAndPollingOn) {
-    if (GetParam().needsNonRoot && geteuid() == 0) {
-        GTEST_SKIP() << "root can write a read-only file";
-    }
     const std::filesystem::path file = Scratch() / "user.dat";
     GetParam().make(file);
     const auto contents = [&] {
@@ -201,7 +210,7 @@ TEST_P(UnwritableUserFile, SaysSoKeepsTheSettingsAppliedAndPollingOn) {
         TypeText(&dlg, IDC_CPU_OVER_TEMP, "77");
         fw::UINT periodWhileOpen = 1;
         const auto boxes =
-            AnswerBoxes([&] { Click(&dlg, IDC_UPDATE_SAVE); },
+            AnswerBoxes([&] { SaveAs(GetParam().unprivileged, dlg); },
                         [&](const MessageBoxInfo&) { periodWhileOpen = ArmedPeriod(dlg); });
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "File erroe! Can't save to file.");
@@ -215,22 +224,22 @@ TEST_P(UnwritableUserFile, SaysSoKeepsTheSettingsAppliedAndPollingOn) {
     EXPECT_EQ(contents(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, UnwritableUserFile,
-                         ::testing::Values(Unwritable{"Directory", false,
-                                                      [](const std::filesystem::path& file) {
-                                                          std::filesystem::create_directory(file);
-                                                      }},
-                                           Unwritable{"ReadOnlyFile", true,
-                                                      [](const std::filesystem::path& file) {
-                                                          FILE* out =
-                                                              std::fopen(file.c_str(), "wb");
-                                                          std::fputs("CpuOverTemp = 61\r\n", out);
-                                                          std::fclose(out);
-                                                          ::chmod(file.c_str(), 0444);
-                                                      }}),
-                         [](const ::testing::TestParamInfo<Unwritable>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnwritableUserFile,
+    ::testing::Values(Unwritable{"Directory", false,
+                                 [](const std::filesystem::path& file) {
+                                     std::filesystem::create_directory(file);
+                                 }},
+                      Unwritable{"ReadOnlyFile", true,
+                                 [](const std::filesystem::path& file) {
+                                     FILE* out = std::fopen(file.c_str(), "wb");
+                                     // The polling choice of a missing file, so both kinds resume
+                                     // alike.
+                                     std::fputs("CpuOverTemp = 61\r\nPollingInterval = 1\r\n", out);
+                                     std::fclose(out);
+                                     ::chmod(file.c_str(), 0444);
+                                 }}),
+    [](const ::testing::TestParamInfo<Unwritable>& info) { return info.param.name; });
 
 struct Bracket {
     const char* name;

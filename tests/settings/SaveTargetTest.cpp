@@ -1,0 +1,406 @@
+// Where and how a save lands: through links to their final target with the links kept,
+// never into anything but a regular file, with the old file's permission bits and owner,
+// under a temporary name nobody can guess, durably, and in place where the folder refuses
+// new files.
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "FakeFileSystemCalls.h"
+#include "settings/KeyValueFile.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/Unprivileged.h"
+
+namespace {
+
+using testsupport::AsUnprivilegedUser;
+using testsupport::DirectoryNames;
+using testsupport::kNobody;
+using testsupport::ReadBytes;
+using testsupport::ScratchDirectoryTest;
+using testsupport::WriteBytes;
+
+constexpr char kFile[] = "user.dat";
+constexpr char kOld[] = "// Please don't edit and rename this file\r\nCpuOverTemp = 70\r\n";
+const std::vector<KeyValueEntry> kEntries = {{"CpuOverTemp", "61"}};
+constexpr char kNew[] = "// Please don't edit and rename this file\r\nCpuOverTemp = 61\r\n";
+
+std::string LinkText(const char* link) {
+    char text[4096];
+    const ssize_t length = ::readlink(link, text, sizeof text);
+    return length < 0 ? std::string("(not a link)") : std::string(text, length);
+}
+
+struct stat StatOf(const char* name) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(name, &info), 0) << name;
+    return info;
+}
+
+struct LinkCase {
+    const char* name;
+    void (*make)();
+    const char* target; // the file that must receive the save, relative to the scratch
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void Link(const char* text, const char* link) {
+    ASSERT_EQ(::symlink(text, link), 0) << link;
+}
+
+const LinkCase kLinkCases[] = {
+    {"SameFolder",
+     [] {
+         WriteBytes("target.dat", kOld);
+         Link("target.dat", kFile);
+     },
+     "target.dat"},
+    {"IntoSubfolder",
+     [] {
+         ASSERT_EQ(::mkdir("sub", 0755), 0);
+         WriteBytes("sub/target.dat", kOld);
+         Link("sub/target.dat", kFile);
+     },
+     "sub/target.dat"},
+    // Relative link text counts from the folder of the link that holds it.
+    {"ChainOfRelativeLinks",
+     [] {
+         ASSERT_EQ(::mkdir("a", 0755), 0);
+         ASSERT_EQ(::mkdir("b", 0755), 0);
+         WriteBytes("b/target.dat", kOld);
+         Link("../b/target.dat", "a/middle.dat");
+         Link("a/middle.dat", kFile);
+     },
+     "b/target.dat"},
+    {"Absolute",
+     [] {
+         ASSERT_EQ(::mkdir("abs", 0755), 0);
+         WriteBytes("abs/target.dat", kOld);
+         Link((std::filesystem::current_path() / "abs/target.dat").c_str(), kFile);
+     },
+     "abs/target.dat"},
+    {"DanglingCreatesTheTarget", [] { Link("new.dat", kFile); }, "new.dat"},
+};
+
+class LinkedUserFileTest : public ScratchDirectoryTest,
+                           public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkedUserFileTest, SaveReplacesFinalTargetAndKeepsLinks) {
+    ASSERT_NO_FATAL_FAILURE(GetParam().make());
+    const std::string linkText = LinkText(kFile);
+    const std::vector<std::string> namesBefore = DirectoryNames();
+
+    ASSERT_TRUE(WriteKeyValueFile(kFile, kEntries));
+
+    EXPECT_EQ(LinkText(kFile), linkText) << "the link was replaced";
+    EXPECT_EQ(ReadBytes(GetParam().target), kNew);
+    std::vector<std::string> names = namesBefore;
+    if (std::string(GetParam().target) == "new.dat") {
+        names = {"new.dat", kFile};
+    }
+    EXPECT_EQ(DirectoryNames(), names);
+    const std::filesystem::path folder = std::filesystem::path(GetParam().target).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder)) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << "a temporary file was left behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedUserFileTest, ::testing::ValuesIn(kLinkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using SaveTargetTest = ScratchDirectoryTest;
+
+TEST_F(SaveTargetTest, LinkLoopIsRefusedAndKept) {
+    Link("loop.dat", kFile);
+    Link(kFile, "loop.dat");
+    EXPECT_FALSE(WriteKeyValueFile(kFile, kEntries));
+    EXPECT_EQ(LinkText(kFile), "loop.dat");
+    EXPECT_EQ(LinkText("loop.dat"), kFile);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"loop.dat", kFile}));
+}
+
+struct NotAFileCase {
+    const char* name;
+    void (*make)();
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Each open to everyone, so only its type can refuse the save.
+void OpenToAll(const char* name) {
+    ASSERT_EQ(::chmod(name, 0777), 0) << name;
+}
+
+const NotAFileCase kNotFiles[] = {
+    {"Directory",
+     [] {
+         ASSERT_EQ(::mkdir(kFile, 0777), 0);
+         OpenToAll(kFile);
+     }},
+    {"Fifo",
+     [] {
+         ASSERT_EQ(::mkfifo(kFile, 0666), 0);
+         OpenToAll(kFile);
+     }},
+    {"LinkToFifo",
+     [] {
+         ASSERT_EQ(::mkfifo("pipe", 0666), 0);
+         OpenToAll("pipe");
+         Link("pipe", kFile);
+     }},
+    {"LinkToDevice", [] { Link("/dev/null", kFile); }},
+};
+
+class NotAFileTest : public ScratchDirectoryTest,
+                     public ::testing::WithParamInterface<NotAFileCase> {};
+
+// A reader holds every FIFO open, so an open for writing would succeed and be seen. The
+// save runs unprivileged, so a faulty writer could not replace a device of the system.
+TEST_P(NotAFileTest, IsRefusedWithoutOpeningAnythingForWriting) {
+    ASSERT_NO_FATAL_FAILURE(GetParam().make());
+    const int reader = ::open(kFile, O_RDONLY | O_NONBLOCK);
+    RecordingCalls calls;
+    bool saved = true;
+
+    ASSERT_TRUE(AsUnprivilegedUser(
+        Scratch(), [&] { saved = WriteKeyValueFile(kFile, kEntries, calls); }, 0777));
+
+    EXPECT_FALSE(saved);
+
+    for (const RecordingCalls::OpenCall& open : calls.opens) {
+        EXPECT_EQ(open.flags & O_ACCMODE, O_RDONLY) << open.name;
+    }
+    if (reader >= 0) {
+        char byte;
+        EXPECT_LE(::read(reader, &byte, 1), 0) << "something was written into it";
+        ::close(reader);
+    }
+    EXPECT_EQ(DirectoryNames().size(), GetParam().name == std::string("LinkToFifo") ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileTest, ::testing::ValuesIn(kNotFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ModeCase {
+    const char* name;
+    mode_t old;
+    mode_t expected;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Only the permission bits carry over; with the usual umask 022 no chmod is needed for these.
+const ModeCase kModes[] = {
+    {"Plain0640", 0640, 0640},
+    {"SetuidDropped", 04755, 0755},
+    {"SetgidDropped", 02750, 0750},
+    {"StickyDropped", 01644, 0644},
+};
+
+class OldModeTest : public ScratchDirectoryTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(OldModeTest, TemporaryIsCreatedWithTheFinalPermissionBits) {
+    const mode_t previousMask = ::umask(022);
+    WriteBytes(kFile, kOld);
+    ASSERT_EQ(::chmod(kFile, GetParam().old), 0);
+    RecordingCalls calls;
+
+    const bool saved = WriteKeyValueFile(kFile, kEntries, calls);
+    ::umask(previousMask);
+
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(StatOf(kFile).st_mode & 07777, GetParam().expected);
+    int creates = 0;
+    for (const RecordingCalls::OpenCall& open : calls.opens) {
+        if ((open.flags & O_CREAT) != 0) {
+            ++creates;
+            EXPECT_EQ(open.mode, GetParam().expected) << open.name;
+            EXPECT_NE(open.flags & O_EXCL, 0) << open.name;
+        }
+    }
+    EXPECT_EQ(creates, 1);
+    EXPECT_EQ(calls.chmods, 0) << "created with other bits, then changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OldModeTest, ::testing::ValuesIn(kModes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveTargetTest, TemporaryNamesCannotBeGuessed) {
+    std::vector<std::string> names;
+    for (int save = 0; save < 2; ++save) {
+        RecordingCalls calls;
+        ASSERT_TRUE(WriteKeyValueFile(kFile, kEntries, calls));
+        for (const RecordingCalls::OpenCall& open : calls.opens) {
+            if ((open.flags & O_CREAT) != 0) {
+                names.push_back(open.name);
+            }
+        }
+    }
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_NE(names[0], names[1]);
+    for (const std::string& name : names) {
+        // "user.dat.", 16 random hex digits, ".tmp".
+        ASSERT_EQ(name.size(), 29u) << name;
+        EXPECT_EQ(name.substr(0, 9), "user.dat.") << name;
+        EXPECT_EQ(name.find_first_not_of("0123456789abcdef", 9), 25u) << name;
+        EXPECT_EQ(name.substr(25), ".tmp") << name;
+    }
+}
+
+TEST_F(SaveTargetTest, DirectoryIsSyncedAfterTheRename) {
+    WriteBytes(kFile, kOld);
+    RecordingCalls calls;
+    ASSERT_TRUE(WriteKeyValueFile(kFile, kEntries, calls));
+    EXPECT_EQ(calls.events,
+              (std::vector<std::string>{"fsync file", "renameat", "fsync directory"}));
+}
+
+TEST_F(SaveTargetTest, StaleTemporaryFilesOfThisUserAreRemoved) {
+    ASSERT_EQ(::mkdir("sub", 0755), 0);
+    Link("sub/target.dat", kFile);
+    const std::vector<std::string> stale = {"target.dat.0123456789abcdef.tmp",
+                                            "target.dat.fedcba9876543210.tmp"};
+    // Look-alikes, another file's temporaries, a folder and a link stay.
+    const std::vector<std::string> kept = {"other.dat.0123456789abcdef.tmp",
+                                           "target.dat.0123456789ABCDEF.tmp", "target.dat.1.tmp",
+                                           "target.dat.tmp", "target.dat.00112233445566778.tmp"};
+    for (const std::string& name : stale) {
+        WriteBytes(("sub/" + name).c_str(), "partial");
+    }
+    for (const std::string& name : kept) {
+        WriteBytes(("sub/" + name).c_str(), "keep");
+    }
+    ASSERT_EQ(::mkdir("sub/target.dat.aaaaaaaaaaaaaaaa.tmp", 0755), 0);
+    Link("target.dat", "sub/target.dat.cccccccccccccccc.tmp");
+    // Nobody else's file goes, however it is named.
+    const std::string foreign = "sub/target.dat.bbbbbbbbbbbbbbbb.tmp";
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        WriteBytes(foreign.c_str(), "theirs");
+        ASSERT_EQ(::chown(foreign.c_str(), kNobody, kNobody), 0);
+    }
+    WriteBytes(kFile, "old settings");
+
+    ASSERT_TRUE(WriteKeyValueFile(kFile, kEntries));
+
+    std::filesystem::current_path("sub");
+    std::vector<std::string> expected = kept;
+    expected.push_back("target.dat");
+    expected.push_back("target.dat.aaaaaaaaaaaaaaaa.tmp");
+    expected.push_back("target.dat.cccccccccccccccc.tmp");
+    if (root) {
+        expected.push_back("target.dat.bbbbbbbbbbbbbbbb.tmp");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(DirectoryNames(), expected);
+    EXPECT_EQ(ReadBytes("target.dat"), kNew);
+}
+
+// Needs root to make a file of another user.
+TEST_F(SaveTargetTest, RootKeepsOwnerAndGroupOfAnotherUsersFile) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    WriteBytes(kFile, kOld);
+    ASSERT_EQ(::chown(kFile, kNobody, kNobody), 0);
+    ASSERT_TRUE(WriteKeyValueFile(kFile, kEntries));
+    EXPECT_EQ(ReadBytes(kFile), kNew);
+    EXPECT_EQ(StatOf(kFile).st_uid, kNobody);
+    EXPECT_EQ(StatOf(kFile).st_gid, kNobody);
+}
+
+// Without the privilege to give the new file away, the save still goes through.
+TEST_F(SaveTargetTest, WithoutPrivilegeToKeepTheOwnerSaveGoesOn) {
+    WriteBytes(kFile, kOld);
+    ASSERT_EQ(::chmod(kFile, 0666), 0);
+    bool saved = false;
+    ASSERT_TRUE(AsUnprivilegedUser(
+        Scratch(), [&] { saved = WriteKeyValueFile(kFile, kEntries); }, 0777));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadBytes(kFile), kNew);
+    EXPECT_EQ(StatOf(kFile).st_mode & 07777, 0666u);
+}
+
+// A writable file in a folder that takes no new files is rewritten in place.
+TEST_F(SaveTargetTest, WritableFileInReadOnlyFolderIsRewrittenInPlace) {
+    WriteBytes(kFile, std::string(kOld) + std::string(300, '#'));
+    ASSERT_EQ(::chmod(kFile, 0666), 0);
+    const ino_t inode = StatOf(kFile).st_ino;
+    ASSERT_EQ(::chmod(".", 0555), 0);
+    bool saved = false;
+    ASSERT_TRUE(AsUnprivilegedUser(Scratch(), [&] { saved = WriteKeyValueFile(kFile, kEntries); }));
+    ASSERT_EQ(::chmod(".", 0755), 0);
+
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadBytes(kFile), kNew);
+    EXPECT_EQ(StatOf(kFile).st_ino, inode);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFile});
+}
+
+// A sticky folder lets no user replace another's file: one it may write is rewritten in
+// place. (Without root there is no other user's file, and the save is an ordinary one.)
+TEST_F(SaveTargetTest, WritableFileOfAnotherUserInStickyFolderIsRewrittenInPlace) {
+    WriteBytes(kFile, kOld);
+    ASSERT_EQ(::chmod(kFile, 0666), 0);
+    bool saved = false;
+    ASSERT_TRUE(AsUnprivilegedUser(
+        Scratch(), [&] { saved = WriteKeyValueFile(kFile, kEntries); }, 01777));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadBytes(kFile), kNew);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFile});
+}
+
+struct InPlaceCase {
+    const char* name;
+    InPlaceStep failing;
+    bool oldFile;
+    bool saved;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const InPlaceCase kInPlaceCases[] = {
+    {"Succeeds", InPlaceStep::None, true, true},
+    {"NoOldFileToRewrite", InPlaceStep::None, false, false},
+    {"OpenFails", InPlaceStep::Open, true, false},
+    {"TruncateFails", InPlaceStep::Ftruncate, true, false},
+    {"WriteFails", InPlaceStep::Write, true, false},
+    {"FsyncFails", InPlaceStep::Fsync, true, false},
+    {"CloseFails", InPlaceStep::Close, true, false},
+};
+
+class InPlaceTest : public ScratchDirectoryTest,
+                    public ::testing::WithParamInterface<InPlaceCase> {};
+
+// Every error of the rewrite in place is reported.
+TEST_P(InPlaceTest, ReportsEveryError) {
+    const InPlaceCase& c = GetParam();
+    if (c.oldFile) {
+        WriteBytes(kFile, kOld);
+    }
+    ReadOnlyFolderCalls calls(c.failing);
+    EXPECT_EQ(WriteKeyValueFile(kFile, kEntries, calls), c.saved);
+    if (c.saved) {
+        EXPECT_EQ(ReadBytes(kFile), kNew);
+    }
+    EXPECT_EQ(DirectoryNames().size(), c.oldFile ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, InPlaceTest, ::testing::ValuesIn(kInPlaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
