@@ -8,8 +8,9 @@
 // the compiler, its flags and its register allocation. So these operations compute the exact
 // result in integers and round it once, to nearest with ties to even, as IEEE 754 defines
 // it; the result is assembled bit by bit. A value they return is an exact double (or float),
-// which any FPU loads, compares, widens and prints exactly. Keep native +, -, *, / and
-// narrowing casts off the path of a displayed or compared number: use these instead.
+// which any FPU loads, compares, widens and prints exactly. So the results depend on no
+// compiler, flag (-mpc64, -ffloat-store, -mfpmath) or optimisation. Keep native +, -, *, /
+// and narrowing casts off the path of a displayed or compared number: use these instead.
 #pragma once
 
 namespace exact {
