@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "hw/ExactArithmetic.h"
 #include "platform/sim/TypicalBoard.h"
 #include "tests/support/NumberTables.h"
 
@@ -142,8 +143,13 @@ TEST_F(ReadingsTest, VoltagesAreBitExactForEveryByte) {
             board.SetRegister(reg, static_cast<uint8_t>(row.byte));
         }
         for (int rail = 0; rail < 5; ++rail) {
-            EXPECT_EQ(testsupport::BitsOf((chip.*readings[rail])()), row.volts[rail])
+            const double volts = (chip.*readings[rail])();
+            EXPECT_EQ(testsupport::BitsOf(volts), row.volts[rail])
                 << "byte " << row.byte << " rail " << rail;
+            if (rail > 0) { // the supervised rails, as a tick holds them
+                EXPECT_EQ(testsupport::BitsOf(exact::ToFloat(volts)), row.rails[rail - 1])
+                    << "byte " << row.byte << " rail " << rail;
+            }
         }
     }
 }
