@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "hw/ExactArithmetic.h"
 #include "hw/PciConfig.h"
 #include "hw/SensorChip.h"
 #include "settings/KeyValueFile.h"
@@ -48,7 +49,7 @@ float NarrowToFloat(double value) {
     if (value < -FLT_MAX) {
         return -std::numeric_limits<float>::infinity();
     }
-    return static_cast<float>(value);
+    return exact::ToFloat(value);
 }
 
 // Stores the value found, then judges it. Besides zero, a value that does not survive

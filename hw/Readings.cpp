@@ -1,9 +1,11 @@
 // The nine readings and their conversions. The arithmetic follows the chip's documented
 // conversion step by step (single-precision constants widened to double, the divider formula
-// in a fixed order), so every value comes out to the last digit the same on every build.
+// in a fixed order, each step rounded once to double), and is done in integers, so every
+// value comes out to the last bit the same on every build and every FPU.
 #include <algorithm>
 
 #include "hw/BoardConfig.h"
+#include "hw/ExactArithmetic.h"
 #include "hw/SensorChip.h"
 #include "hw/TemperatureTable.h"
 
@@ -23,13 +25,14 @@ constexpr float kVoltsPerCount = 0.009512938f;
 constexpr uint8_t kCoreWrapThreshold = 64;
 constexpr int kFanConstant = 1310700;
 
-// Divider A (input to ground) and B (in series); the order of the steps is part of the result.
-double DividerVolts(unsigned raw, double a, double b) {
-    const double s = a + b;
-    const double t = static_cast<double>(raw) + static_cast<double>(kInputOffset);
-    const double u = s * t;
-    const double v = u / a;
-    return v * static_cast<double>(kVoltsPerCount);
+// Divider A (input to ground) and B (in series), widened to double; the order of the steps is
+// part of the result.
+double DividerVolts(unsigned raw, float a, float b) {
+    const double s = exact::Add(a, b);
+    const double t = exact::Add(raw, kInputOffset);
+    const double u = exact::Multiply(s, t);
+    const double v = exact::Divide(u, a);
+    return exact::Multiply(v, kVoltsPerCount);
 }
 
 int FanRpm(CSensorChip& chip, uint8_t divisorMask, uint8_t divisorShift, uint8_t countRegister) {
@@ -75,15 +78,15 @@ int CSensorChip::GetSysFanRpm() {
 double CSensorChip::GetVCore() {
     const uint8_t byte = ReadRegister(kVCoreRegister);
     const unsigned raw = byte <= kCoreWrapThreshold ? byte + 256u : byte;
-    return DividerVolts(raw, 4.0, 1.0);
+    return DividerVolts(raw, 4.0f, 1.0f);
 }
 
 double CSensorChip::GetV25() {
-    return DividerVolts(ReadRegister(kV25Register), 4.0, 1.0);
+    return DividerVolts(ReadRegister(kV25Register), 4.0f, 1.0f);
 }
 
 double CSensorChip::GetV33() {
-    return DividerVolts(ReadRegister(kV33Register), 3.0, 2.0);
+    return DividerVolts(ReadRegister(kV33Register), 3.0f, 2.0f);
 }
 
 double CSensorChip::GetV50() {

@@ -1,9 +1,8 @@
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
-#include <string_view>
 
 #include "settings/KeyValueFile.h"
 
@@ -49,21 +48,6 @@ int64_t ParseExponent(const char* text) {
         magnitude = std::min(kSaturation, magnitude * 10 + (*text - '0'));
     }
     return negative ? -magnitude : magnitude;
-}
-
-// Position of the first significant digit: the value lies in [10^(order-1), 10^order).
-int64_t OrderOfMagnitude(std::string_view mantissa, int64_t exponent) {
-    size_t point = mantissa.find('.');
-    if (point == std::string_view::npos) {
-        point = mantissa.size();
-    }
-    size_t first = mantissa.find_first_not_of("0.");
-    if (first == std::string_view::npos) {
-        return std::numeric_limits<int64_t>::min();
-    }
-    int64_t order = first < point ? static_cast<int64_t>(point - first)
-                                  : -static_cast<int64_t>(first - point - 1);
-    return order + exponent;
 }
 
 } // namespace
@@ -115,20 +99,19 @@ double ValueToReal(const char* text) {
     if (!hasDigits) {
         return 0.0;
     }
-    int64_t exponent = ParseExponent(mantissaEnd);
-    // The number is rebuilt in the one form std::from_chars reads (no sign, "e" exponent):
-    // it never sees hex, inf or nan, and the locale's decimal separator plays no part.
+    // The number is rebuilt as plain digits and an "e" exponent, the decimal point moved
+    // into the exponent: strtod then never sees hex, inf or nan, nor a decimal separator the
+    // locale could change. The C library's conversion works in integers, so the result is
+    // the same on every FPU; std::from_chars is not, rounding twice on the x87.
     std::string number(text, mantissaEnd);
+    int64_t exponent = ParseExponent(mantissaEnd);
+    if (const size_t point = number.find('.'); point != std::string::npos) {
+        exponent -= static_cast<int64_t>(number.size() - point - 1);
+        number.erase(point, 1);
+    }
     number += 'e';
     number += std::to_string(exponent);
-    double value = 0.0;
-    auto result = std::from_chars(number.data(), number.data() + number.size(), value,
-                                  std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
-        // As the C library's conversion: too large gives infinity, too small zero.
-        value = OrderOfMagnitude(std::string_view(text, mantissaEnd), exponent) > 0
-                    ? std::numeric_limits<double>::infinity()
-                    : 0.0;
-    }
+    // Too large gives infinity, too small zero.
+    const double value = std::strtod(number.c_str(), nullptr);
     return negative ? -value : value;
 }

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs what the build needs (on Debian, as root), then configures, builds and runs every
-# test twice: a normal build and an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# test three times: a normal build, the same for i686 without SSE (the x87 FPU of the PCs that
+# carry the chip; cross-built with Debian's i386 packages, run on this x86-64 kernel) and an
+# AddressSanitizer + UndefinedBehaviorSanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build libfltk1.3-dev libpng-dev libgtest-dev libbenchmark-dev
-          libxtst-dev xvfb xauth clang libclang-rt-14-dev libcap2-bin)
+          libxtst-dev xvfb xauth clang libclang-rt-14-dev libcap2-bin python3
+          g++-i686-linux-gnu libfltk1.3-dev:i386 libpng-dev:i386 libgtest-dev:i386
+          libbenchmark-dev:i386 libxtst-dev:i386)
 if command -v apt-get >/dev/null; then
   sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
+  $sudo dpkg --add-architecture i386
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${packages[@]}"
 fi
@@ -21,6 +26,7 @@ run_build() { # name, extra cmake arguments...
 }
 
 run_build normal -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_build i686 -DCMAKE_BUILD_TYPE=RelWithDebInfo --toolchain cmake/i686-linux-gnu.cmake
 ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_build sanitize -DCMAKE_BUILD_TYPE=Debug -DHWMON_SANITIZE=ON -DHWMON_BUILD_BENCH=OFF
 

@@ -1,6 +1,7 @@
 // One polling tick: fresh readings into the display, then every armed alarm that holds, each
 // as a box of its own. Polling is stopped for the whole tick, boxes included, so ticks never
 // pile up behind an unanswered box.
+#include "hw/ExactArithmetic.h"
 #include "hw/SensorChip.h"
 #include "settings/TemperatureUnits.h"
 #include "ui/AlarmTexts.h"
@@ -22,9 +23,8 @@ void CMonitorDlg::OnTimer(fw::UINT_PTR id) {
     int cpuTemp = chip.GetCpuTemp();
     int sysTemp = chip.GetSysTemp();
     // The rails are held in single precision; the alarm compares these very values.
-    const RailReadings rails = {
-        static_cast<float>(chip.GetV25()), static_cast<float>(chip.GetV33()),
-        static_cast<float>(chip.GetV50()), static_cast<float>(chip.GetV12())};
+    const RailReadings rails = {exact::ToFloat(chip.GetV25()), exact::ToFloat(chip.GetV33()),
+                                exact::ToFloat(chip.GetV50()), exact::ToFloat(chip.GetV12())};
     // The limits are held in the unit shown, so compare in that unit too.
     if (m_nTempType == kFahrenheit) {
         cpuTemp = CelsiusToFahrenheit(cpuTemp);

@@ -1,13 +1,15 @@
 #include "ui/VoltageAlarm.h"
 
+#include "hw/ExactArithmetic.h"
+
 std::string ComposeVoltageAlarmText(const RailReadings& volts, float highFactor, float lowFactor) {
     std::string text;
     for (int rail = 0; rail < kRailCount; ++rail) {
         const RailAlarm& alarm = kRailAlarms[rail];
         const double reading = volts[rail];
-        if (reading > static_cast<double>(highFactor) * alarm.nominal) {
+        if (reading > exact::Multiply(highFactor, alarm.nominal)) {
             text += alarm.tooHighLine;
-        } else if (reading < static_cast<double>(lowFactor) * alarm.nominal) {
+        } else if (reading < exact::Multiply(lowFactor, alarm.nominal)) {
             text += alarm.tooLowLine;
         }
     }

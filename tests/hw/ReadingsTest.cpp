@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "hw/ExactArithmetic.h"
 #include "platform/sim/TypicalBoard.h"
+#include "tests/support/NumberTables.h"
 
 namespace hwtest {
 namespace {
@@ -126,32 +128,29 @@ TEST_F(ReadingsTest, VoltagesMatchTheDocumentedValuesToSixDecimals) {
     }
 }
 
-// The divider formula in its documented order with the documented widened constants; the
-// readings must agree with it bit for bit, not merely to six decimals.
-double Documented(double raw, double a, double b) {
-    const double s = a + b;
-    const double t = raw + 5.320000171661377;
-    const double u = s * t;
-    const double v = u / a;
-    return v * 0.009512937627732754;
-}
-
+// The committed table holds every reading worked out in exact arithmetic, rounded once per
+// step: the readings must agree with it bit for bit, on every FPU.
 TEST_F(ReadingsTest, VoltagesAreBitExactForEveryByte) {
     BoardConfig.R1 = 33.0f;
     BoardConfig.R2 = 7.5f;
     BoardConfig.R3 = 15.0f;
     BoardConfig.R4 = 4.7f; // not exact in single precision: the widened value counts
-    for (int byte = 0; byte < 256; ++byte) {
+    using Reading = double (CSensorChip::*)();
+    const Reading readings[] = {&CSensorChip::GetVCore, &CSensorChip::GetV25, &CSensorChip::GetV33,
+                                &CSensorChip::GetV50, &CSensorChip::GetV12};
+    for (const testsupport::ReadingsRow& row : testsupport::ReadingsTable()) {
         for (uint8_t reg = 0x22; reg <= 0x26; ++reg) {
-            board.SetRegister(reg, static_cast<uint8_t>(byte));
+            board.SetRegister(reg, static_cast<uint8_t>(row.byte));
         }
-        const double coreRaw = byte <= 64 ? byte + 256 : byte;
-        EXPECT_EQ(chip.GetVCore(), Documented(coreRaw, 4.0, 1.0)) << byte;
-        EXPECT_EQ(chip.GetVCore(), 1.25 * (coreRaw + 5.320000171661377) * 0.009512937627732754);
-        EXPECT_EQ(chip.GetV25(), Documented(byte, 4.0, 1.0)) << byte;
-        EXPECT_EQ(chip.GetV33(), Documented(byte, 3.0, 2.0)) << byte;
-        EXPECT_EQ(chip.GetV50(), Documented(byte, double{4.7f}, 15.0)) << byte;
-        EXPECT_EQ(chip.GetV12(), Documented(byte, 7.5, 33.0)) << byte;
+        for (int rail = 0; rail < 5; ++rail) {
+            const double volts = (chip.*readings[rail])();
+            EXPECT_EQ(testsupport::BitsOf(volts), row.volts[rail])
+                << "byte " << row.byte << " rail " << rail;
+            if (rail > 0) { // the supervised rails, as a tick holds them
+                EXPECT_EQ(testsupport::BitsOf(exact::ToFloat(volts)), row.rails[rail - 1])
+                    << "byte " << row.byte << " rail " << rail;
+            }
+        }
     }
 }
 

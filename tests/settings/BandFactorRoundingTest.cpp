@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "settings/VoltageBand.h"
+#include "tests/support/NumberTables.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ const FactorCase kFactorCases[] = {
 TEST(BandFactorRoundingTest, ProductIsRoundedOnceToSinglePrecision) {
     for (const FactorCase& c : kFactorCases) {
         EXPECT_EQ(BandFactor(c.limit), c.factor) << "limit " << c.limit;
+    }
+}
+
+TEST(BandFactorRoundingTest, EveryLimitOfTheReferenceTable) {
+    for (const testsupport::BoundsRow& row : testsupport::AlarmBoundsTable()) {
+        EXPECT_EQ(testsupport::BitsOf(BandFactor(row.limit)), row.factor) << "limit " << row.limit;
     }
 }
 

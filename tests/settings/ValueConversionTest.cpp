@@ -75,6 +75,12 @@ const RealCase kRealCases[] = {
     {"0.0001e400", std::numeric_limits<double>::infinity()},
     {"12345e-320", 1.2345e-316},
     {"12345e-330", 0.0},
+    // Rounded once from the exact decimal value: a conversion that multiplies by a power of
+    // ten on the x87 FPU rounds these twice and ends one unit off.
+    {"73998e22", 0x1.320c6e170365bp+89},
+    {"7.3998e26", 0x1.320c6e170365bp+89},
+    {"863311e22", 0x1.be52426dd8565p+92},
+    {"-97764e22", -0x1.9457a94c3742dp+89},
 };
 
 TEST(ValueToRealTest, ConvertsLongestDecimalPrefix) {

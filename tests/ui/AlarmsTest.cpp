@@ -3,6 +3,9 @@
 // force.
 #include "tests/ui/MonitorTestSupport.h"
 
+#include "hw/SensorChip.h"
+#include "tests/support/NumberTables.h"
+
 namespace uitest {
 namespace {
 
@@ -253,6 +256,37 @@ TEST_F(Alarms, TickStopsPollingWhileReadingAndRearmsWithThePeriodInForce) {
         EXPECT_EQ(ArmedPeriod(dlg), 10000u);
         EXPECT_EQ(Text(dlg, IDC_CPU_TEMP), "45");
         EXPECT_EQ(dlg.m_strCpuTemp, "45");
+    });
+}
+
+// Every register byte on all five rails, shown by a real tick (the four rails from their
+// single-precision values, VCore from its double) and by a display refresh (all five from
+// their doubles): the texts of the reference table, whatever the FPU.
+class ReadingTexts : public MonitorTest {};
+
+TEST_F(ReadingTexts, EveryByteShowsTheTextsOfTheReferenceTable) {
+    WriteFile("hmhard.dat", "CPU_TEMP_PIN = 1\r\nSYSTEM_TEMP_PIN = 2\r\nCPU_FAN_PIN = 1\r\n"
+                            "SYSTEM_FAN_PIN = 2\r\nR1 = 33\r\nR2 = 7.5\r\nR3 = 15\r\nR4 = 4.7\r\n");
+    ASSERT_EQ(CSensorChip().LoadBoardConfig(), 0);
+    const int fields[] = {IDC_VCORE, IDC_V25, IDC_V33, IDC_V50, IDC_V12};
+    const std::vector<testsupport::ReadingsRow> table = testsupport::ReadingsTable();
+    RunDialog([&](CMonitorDlg& dlg) {
+        for (const testsupport::ReadingsRow& row : table) {
+            for (uint8_t reg = 0x22; reg <= 0x26; ++reg) {
+                ports.SetRegister(reg, static_cast<uint8_t>(row.byte));
+            }
+            EXPECT_TRUE(Tick(dlg).empty()); // no "user.dat": every alarm is off
+            EXPECT_EQ(Text(dlg, IDC_VCORE), row.voltsText[0]) << "tick, byte " << row.byte;
+            for (int rail = 0; rail < 4; ++rail) {
+                EXPECT_EQ(Text(dlg, fields[rail + 1]), row.railsText[rail])
+                    << "tick, byte " << row.byte << " rail " << rail;
+            }
+            Click(&dlg, IDC_USER_SETTING);
+            for (int field = 0; field < 5; ++field) {
+                EXPECT_EQ(Text(dlg, fields[field]), row.voltsText[field])
+                    << "refresh, byte " << row.byte << " field " << field;
+            }
+        }
     });
 }
 

@@ -2,7 +2,9 @@
 // in double precision.
 #include <gtest/gtest.h>
 
+#include "hw/ExactArithmetic.h"
 #include "settings/VoltageBand.h"
+#include "tests/support/NumberTables.h"
 #include "ui/VoltageAlarm.h"
 
 namespace {
@@ -67,6 +69,36 @@ TEST(VoltageAlarmTextBand, TheFactorIsWidenedNotRecomputed) {
     // above 13.2: a reading of exactly 13.2f (13.1999998...) is inside.
     const RailReadings volts = {2.5f, 3.3f, 5.0f, 13.2f};
     EXPECT_EQ(ComposeVoltageAlarmText(volts, BandFactor(110), BandFactor(90)), "");
+}
+
+// Band factors from a range of limits, with readings one step either side of each bound and
+// on it: the decisions hang on the last bit of the bound. The same factor above and below
+// makes the band a single point, so every reading off it adds a line.
+TEST(VoltageAlarmTextBand, DecidesOnTheExactBoundForEveryLimitOfTheReferenceTable) {
+    using testsupport::FloatFromBits;
+    const std::string lowLines = std::string(k25Low) + k33Low + k5Low + k12Low;
+    for (const testsupport::BoundsRow& row : testsupport::AlarmBoundsTable()) {
+        const float factor = FloatFromBits(row.factor);
+        RailReadings below{};
+        RailReadings above{};
+        RailReadings at{};
+        std::string atExpected;
+        for (int rail = 0; rail < kRailCount; ++rail) {
+            const testsupport::BoundsRow::Rail& r = row.rails[rail];
+            EXPECT_EQ(testsupport::BitsOf(exact::Multiply(factor, kRailAlarms[rail].nominal)),
+                      r.bound)
+                << "limit " << row.limit << " rail " << rail;
+            below[rail] = FloatFromBits(r.below);
+            above[rail] = FloatFromBits(r.above);
+            at[rail] = FloatFromBits(r.hasAt ? r.at : r.below);
+            atExpected += r.hasAt ? "" : kRailAlarms[rail].tooLowLine;
+        }
+        EXPECT_EQ(ComposeVoltageAlarmText(below, factor, factor), lowLines) << row.limit;
+        EXPECT_EQ(ComposeVoltageAlarmText(above, factor, factor),
+                  std::string(k25High) + k33High + k5High + k12High)
+            << row.limit;
+        EXPECT_EQ(ComposeVoltageAlarmText(at, factor, factor), atExpected) << row.limit;
+    }
 }
 
 } // namespace
