@@ -44,6 +44,43 @@ void WakeOnce(void*) {
     }
 }
 
+// Popup menus (the system menu, an open drop-down list) run an event loop of their own and
+// hold the pointer and keyboard while they are up. A box raised inside that loop, by a
+// timer, would get no input at all and the popup would stay over it. So the popup is told
+// to close (Escape, which every popup takes as "cancel"; its loop ends when control comes
+// back to it), its windows go, and the grab is released before the box is shown.
+void EndPopups() {
+    Fl_Window* grab = Fl::grab();
+    if (grab == nullptr) {
+        return;
+    }
+    const int keysym = Fl::e_keysym;
+    const int state = Fl::e_state;
+    char* text = Fl::e_text;
+    const int length = Fl::e_length;
+    static char escape[] = "\033";
+    Fl::e_keysym = FL_Escape;
+    Fl::e_state = 0;
+    Fl::e_text = escape;
+    Fl::e_length = 1;
+    Fl::handle(FL_KEYBOARD, grab);
+    Fl::e_keysym = keysym;
+    Fl::e_state = state;
+    Fl::e_text = text;
+    Fl::e_length = length;
+
+    std::vector<Fl_Window*> popups;
+    for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w)) {
+        if (w == grab || w->menu_window()) {
+            popups.push_back(w);
+        }
+    }
+    for (Fl_Window* w : popups) {
+        w->hide();
+    }
+    Fl::grab(nullptr);
+}
+
 } // namespace
 
 void WakeModalLoop() {
@@ -98,6 +135,7 @@ void RunModal(ModalFrame& frame, const bool& done, Fl_Widget* initialFocus) {
     Fl_Widget_Tracker previousFocus(Fl::focus());
     frame.done = &done;
     g_stack.push_back(&frame);
+    EndPopups();
     frame.window->set_modal();
     frame.window->show();
     if (initialFocus != nullptr) {
