@@ -99,9 +99,8 @@ CRect MessageBoxOkRect() {
 
 unsigned long MessageBoxXid() {
     const MessageBoxState* box = InnermostBox();
-    Fl_Window* window = box != nullptr && box->okButton != nullptr
-                                  ? box->okButton->window()
-                                  : nullptr;
+    Fl_Window* window =
+        box != nullptr && box->okButton != nullptr ? box->okButton->window() : nullptr;
     return window != nullptr && window->shown() ? fl_xid(window) : 0;
 }
 

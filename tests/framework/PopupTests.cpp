@@ -10,59 +10,18 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
-#include <algorithm>
-
+#include "tests/support/RealInput.h"
 #include "tests/support/XInput.h"
 
 namespace fwtest {
 namespace {
 
+using testsupport::AnswerInnermostBox;
+using testsupport::BoxAnswer;
+using testsupport::BoxAnswerCase;
+
 constexpr UINT_PTR kPollTimer = 1999;
 constexpr UINT kIdlePeriodMs = 60000; // no tick unless a test asks for one
-
-enum class Answer { kReturn, kEscape, kClickOk };
-
-struct AnswerCase {
-    const char* name;
-    Answer answer;
-};
-
-const AnswerCase kAnswers[] = {
-    {"Return", Answer::kReturn}, {"Esc", Answer::kEscape}, {"click on OK", Answer::kClickOk}};
-
-void PrintTo(const AnswerCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-// Mapped, so the X server routes input to it.
-bool Viewable(unsigned long xid) {
-    XWindowAttributes attributes;
-    return xid != 0 && XGetWindowAttributes(fl_display, xid, &attributes) != 0 &&
-           attributes.map_state == IsViewable;
-}
-
-// Answers the innermost open box as a user would; true once it has closed.
-bool AnswerInnermostBox(Answer answer) {
-    const unsigned long box = testing::MessageBoxXid();
-    if (!PumpUntil([&] { return Viewable(box); })) {
-        return false;
-    }
-    testing::Pump(0.02); // drawn, and given the keyboard
-    switch (answer) {
-    case Answer::kReturn:
-        testsupport::XPressKey(fl_display, XK_Return);
-        break;
-    case Answer::kEscape:
-        testsupport::XPressKey(fl_display, XK_Escape);
-        break;
-    case Answer::kClickOk: {
-        const CRect ok = testing::MessageBoxOkRect();
-        testsupport::XClickAt(fl_display, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
-        break;
-    }
-    }
-    return PumpUntil([&] { return testing::MessageBoxXid() != box; });
-}
 
 // A dialog whose poll timer raises an alarm box, as the monitor's tick does: the timer is
 // stopped for the tick and armed again at its end.
@@ -73,19 +32,14 @@ public:
         KillTimer(id);
         if (raiseBox) {
             raiseBox = false;
-            testing::WhenModal([this] {
-                answered = AnswerInnermostBox(answer);
-                if (!answered) {
-                    testing::PressMessageBoxOk(); // leave nothing open for the next test
-                }
-            });
-            MessageBox("CPU temperture is higher than Over-Heat temperture",
-                       "CPU Tempture Alarm !", MB_SETFOREGROUND | MB_ICONEXCLAMATION | MB_OK);
+            testing::WhenModal([this] { answered = AnswerInnermostBox(answer); });
+            MessageBox("CPU temperture is higher than Over-Heat temperture", "CPU Tempture Alarm !",
+                       MB_SETFOREGROUND | MB_ICONEXCLAMATION | MB_OK);
         }
         SetTimer(id, nextPeriodMs);
     }
 
-    Answer answer = Answer::kReturn;
+    BoxAnswer answer = BoxAnswer::kReturn;
     bool raiseBox = true;
     bool answered = false;
     UINT nextPeriodMs = kIdlePeriodMs;
@@ -114,7 +68,7 @@ void ExpectPollingGoesOn(AlarmingDialog& dlg) {
     dlg.KillTimer(kPollTimer);
 }
 
-class BoxUnderPopup : public ::testing::TestWithParam<AnswerCase> {
+class BoxUnderPopup : public ::testing::TestWithParam<BoxAnswerCase> {
 protected:
     void SetUp() override {
         if (!testsupport::HasXTest(fl_display)) {
@@ -129,16 +83,14 @@ protected:
         dlg.answer = GetParam().answer;
         RunDialog(dlg, [&] {
             dlg.SetTimer(kPollTimer, kIdlePeriodMs);
-            ASSERT_TRUE(PumpUntil([&] { return Viewable(testing::WindowXid(&dlg)); }));
-            testing::Pump(0.02);
+            ASSERT_TRUE(testsupport::WaitUntilViewable(testing::WindowXid(&dlg)));
             int x = 0;
             int y = 0;
             unsigned button = 1;
             where(dlg, &x, &y, &button);
             g_tickWhenGrabbed = &dlg;
             Fl::add_timeout(0.01, TickWhenGrabbed);
-            const CRect client = testing::WindowRect(&dlg);
-            testsupport::XClickAt(fl_display, client.left + x, client.top + y, button);
+            testsupport::ClickClient(&dlg, x, y, button);
             const bool ticked = PumpUntil([&] { return !dlg.timerIds.empty(); });
             Fl::remove_timeout(TickWhenGrabbed);
             ASSERT_TRUE(ticked) << "the popup never opened";
@@ -169,12 +121,8 @@ TEST_P(BoxUnderPopup, DropDownList) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, BoxUnderPopup, ::testing::ValuesIn(kAnswers),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Answers, BoxUnderPopup, ::testing::ValuesIn(testsupport::kBoxAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A box over another box (a refused value, a failed save): the tick's box takes the answer,
 // then the box below it does, and the timer goes on.
@@ -185,15 +133,12 @@ TEST_P(BoxOverBox, BothTakeTheirAnswers) {
     dlg.answer = GetParam().answer;
     RunDialog(dlg, [&] {
         dlg.SetTimer(kPollTimer, kIdlePeriodMs);
-        ASSERT_TRUE(PumpUntil([&] { return Viewable(testing::WindowXid(&dlg)); }));
+        ASSERT_TRUE(testsupport::WaitUntilViewable(testing::WindowXid(&dlg)));
         bool lowerAnswered = false;
         testing::WhenModal([&] {
             dlg.SetTimer(kPollTimer, 20);
             EXPECT_TRUE(PumpUntil([&] { return !dlg.timerIds.empty(); }));
             lowerAnswered = AnswerInnermostBox(GetParam().answer);
-            if (!lowerAnswered) {
-                testing::PressMessageBoxOk();
-            }
         });
         dlg.MessageBox("Please enter an integer.", nullptr, MB_ICONEXCLAMATION | MB_OK);
         EXPECT_TRUE(dlg.answered) << "the upper box did not take the answer";
@@ -202,12 +147,8 @@ TEST_P(BoxOverBox, BothTakeTheirAnswers) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, BoxOverBox, ::testing::ValuesIn(kAnswers),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Answers, BoxOverBox, ::testing::ValuesIn(testsupport::kBoxAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace fwtest
