@@ -5,6 +5,9 @@
 
 #include <deque>
 
+#include "platform/framework/TopLevel.h"
+#include "platform/framework/WindowImpl.h"
+
 namespace fw {
 namespace {
 
@@ -81,6 +84,17 @@ void EndPopups() {
     Fl::grab(nullptr);
 }
 
+TopLevelRole RoleOf(const ModalFrame& frame) {
+    TopLevelRole role;
+    role.owner = frame.owner != nullptr ? frame.owner->Impl()->window : nullptr;
+    role.secondary = frame.box != nullptr || role.owner != nullptr;
+    if (frame.dialog != nullptr) {
+        const HICON* icons = frame.dialog->Impl()->icons;
+        role.ownIcons = icons[0] != nullptr || icons[1] != nullptr;
+    }
+    return role;
+}
+
 } // namespace
 
 void WakeModalLoop() {
@@ -137,7 +151,7 @@ void RunModal(ModalFrame& frame, const bool& done, Fl_Widget* initialFocus) {
     g_stack.push_back(&frame);
     EndPopups();
     frame.window->set_modal();
-    frame.window->show();
+    ShowTopLevel(frame.window, RoleOf(frame));
     if (initialFocus != nullptr) {
         Fl::focus(initialFocus);
     }
