@@ -13,8 +13,6 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include <algorithm>
-
 #include "platform/framework/Icons.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/XInput.h"
@@ -22,41 +20,10 @@
 namespace fwtest {
 namespace {
 
-using testsupport::ReadAtomNames;
-using testsupport::ReadLongProperty;
-
-// Everything a window manager takes from one window.
-struct Presented {
-    testsupport::ClassHint wmClass;
-    std::vector<unsigned long> icon; // _NET_WM_ICON: width, height, ARGB pixels...
-    std::vector<std::string> types;
-    Window transientFor = 0;
-    XSizeHints sizeHints{};
-    int width = 0, height = 0;
-};
+using Presented = testsupport::Presentation;
 
 Presented Read(unsigned long xid) {
-    Presented p;
-    EXPECT_TRUE(testsupport::ReadClassHint(fl_display, xid, &p.wmClass));
-    p.icon = ReadLongProperty(fl_display, xid, "_NET_WM_ICON");
-    p.types = ReadAtomNames(fl_display, xid, "_NET_WM_WINDOW_TYPE");
-    p.transientFor = testsupport::ReadTransientFor(fl_display, xid);
-    testsupport::ReadSizeHints(fl_display, xid, &p.sizeHints);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(fl_display, xid, &attributes);
-    p.width = attributes.width;
-    p.height = attributes.height;
-    return p;
-}
-
-bool Fixed(const Presented& p) {
-    const XSizeHints& h = p.sizeHints;
-    return (h.flags & PMinSize) && (h.flags & PMaxSize) && h.min_width == p.width &&
-           h.max_width == p.width && h.min_height == p.height && h.max_height == p.height;
-}
-
-bool TypedDialog(const Presented& p) {
-    return std::find(p.types.begin(), p.types.end(), "_NET_WM_WINDOW_TYPE_DIALOG") != p.types.end();
+    return testsupport::ReadPresentation(fl_display, xid);
 }
 
 // The program's class and icon: named after this test binary, with its lowest-numbered icon.
@@ -91,8 +58,8 @@ TEST(Desktop, TheMainDialogIsANormalSizableWindowOfTheProgram) {
         const Presented p = Read(xid);
         ExpectProgramsClassAndIcon(p);
         EXPECT_EQ(p.transientFor, 0u);
-        EXPECT_FALSE(TypedDialog(p));
-        EXPECT_FALSE(Fixed(p)) << "the template gives it a sizing border";
+        EXPECT_FALSE(p.TypedDialog());
+        EXPECT_FALSE(p.FixedSize()) << "the template gives it a sizing border";
     });
 }
 
@@ -131,8 +98,8 @@ TEST(Desktop, BoxesAndOwnedDialogsBelongToTheirOwnerAndKeepTheirSize) {
             SCOPED_TRACE(p.width);
             ExpectProgramsClassAndIcon(p);
             EXPECT_EQ(p.transientFor, dialogXid);
-            EXPECT_TRUE(TypedDialog(p));
-            EXPECT_TRUE(Fixed(p));
+            EXPECT_TRUE(p.TypedDialog());
+            EXPECT_TRUE(p.FixedSize());
         }
     });
 }
@@ -148,8 +115,8 @@ TEST(Desktop, ABoxWithoutOwnerIsStillTheProgramsFixedDialog) {
                   "Hardware Monitor", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
     ExpectProgramsClassAndIcon(box);
     EXPECT_EQ(box.transientFor, 0u);
-    EXPECT_TRUE(TypedDialog(box));
-    EXPECT_TRUE(Fixed(box));
+    EXPECT_TRUE(box.TypedDialog());
+    EXPECT_TRUE(box.FixedSize());
 }
 
 // A window manager cuts a title that does not fit; a narrow box makes room for its caption.

@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+
 namespace testsupport {
 
 bool HasXTest(Display* display) {
@@ -77,6 +79,31 @@ Window ReadTransientFor(Display* display, Window window) {
 bool ReadSizeHints(Display* display, Window window, XSizeHints* hints) {
     long supplied = 0;
     return XGetWMNormalHints(display, window, hints, &supplied) != 0;
+}
+
+bool Presentation::FixedSize() const {
+    const XSizeHints& h = sizeHints;
+    return (h.flags & PMinSize) && (h.flags & PMaxSize) && h.min_width == width &&
+           h.max_width == width && h.min_height == height && h.max_height == height;
+}
+
+bool Presentation::TypedDialog() const {
+    return std::find(types.begin(), types.end(), "_NET_WM_WINDOW_TYPE_DIALOG") != types.end();
+}
+
+Presentation ReadPresentation(Display* display, Window window) {
+    Presentation p;
+    ReadClassHint(display, window, &p.wmClass);
+    p.icon = ReadLongProperty(display, window, "_NET_WM_ICON");
+    p.types = ReadAtomNames(display, window, "_NET_WM_WINDOW_TYPE");
+    p.transientFor = ReadTransientFor(display, window);
+    ReadSizeHints(display, window, &p.sizeHints);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) != 0) {
+        p.width = attributes.width;
+        p.height = attributes.height;
+    }
+    return p;
 }
 
 } // namespace testsupport

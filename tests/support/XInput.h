@@ -29,4 +29,19 @@ std::vector<std::string> ReadAtomNames(Display* display, Window window, const ch
 Window ReadTransientFor(Display* display, Window window); // 0 when not transient
 bool ReadSizeHints(Display* display, Window window, XSizeHints* hints);
 
+// Everything a window manager takes from one top-level window.
+struct Presentation {
+    ClassHint wmClass;
+    std::vector<unsigned long> icon; // _NET_WM_ICON: width, height, ARGB pixels, ...
+    std::vector<std::string> types;  // _NET_WM_WINDOW_TYPE
+    Window transientFor = 0;
+    XSizeHints sizeHints{};
+    int width = 0;
+    int height = 0;
+
+    bool FixedSize() const; // minimum and maximum size both the window's size
+    bool TypedDialog() const;
+};
+Presentation ReadPresentation(Display* display, Window window);
+
 } // namespace testsupport
