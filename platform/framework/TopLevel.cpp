@@ -7,6 +7,10 @@
 #include "platform/framework/Framework.h"
 #include "platform/framework/Icons.h"
 
+// The toolkit's switch for its guess at a modal window's owner; a window without an owner
+// of its own must not be tied to whichever window happens to be open.
+extern int fl_disable_transient_for;
+
 namespace fw {
 namespace {
 
@@ -37,8 +41,6 @@ void DeclareOwnerAndType(Fl_Window* window, Fl_Window* owner, bool dialog) {
     const Window xid = fl_xid(window);
     if (owner != nullptr) {
         XSetTransientForHint(fl_display, xid, fl_xid(owner));
-    } else {
-        XDeleteProperty(fl_display, xid, XA_WM_TRANSIENT_FOR);
     }
     if (dialog) {
         Atom type = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
@@ -66,7 +68,9 @@ void ShowTopLevel(Fl_Window* window, const TopLevelRole& role) {
             Fl::first_window(owner);
         }
     }
+    fl_disable_transient_for = owner == nullptr ? 1 : 0;
     window->show();
+    fl_disable_transient_for = 0;
     DeclareOwnerAndType(window, owner, role.secondary);
 }
 

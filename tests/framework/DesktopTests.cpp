@@ -104,19 +104,24 @@ TEST(Desktop, BoxesAndOwnedDialogsBelongToTheirOwnerAndKeepTheirSize) {
     });
 }
 
+// As the start-up error boxes are; another window being open makes it no one's.
 TEST(Desktop, ABoxWithoutOwnerIsStillTheProgramsFixedDialog) {
-    Presented box;
-    testing::WhenModal([&] {
-        box = ReadOpenBox();
-        testing::PressMessageBoxOk();
+    RecordingDialog dlg;
+    RunDialog(dlg, [&] {
+        ASSERT_TRUE(testsupport::WaitUntilViewable(testing::WindowXid(&dlg)));
+        Presented box;
+        testing::WhenModal([&] {
+            box = ReadOpenBox();
+            testing::PressMessageBoxOk();
+        });
+        AfxMessageBox(nullptr,
+                      "Hardware Monitor Error!\nCan't find 'hmhard.dat' file or file damaged !!",
+                      "Hardware Monitor", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+        ExpectProgramsClassAndIcon(box);
+        EXPECT_EQ(box.transientFor, 0u);
+        EXPECT_TRUE(box.TypedDialog());
+        EXPECT_TRUE(box.FixedSize());
     });
-    AfxMessageBox(nullptr,
-                  "Hardware Monitor Error!\nCan't find 'hmhard.dat' file or file damaged !!",
-                  "Hardware Monitor", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-    ExpectProgramsClassAndIcon(box);
-    EXPECT_EQ(box.transientFor, 0u);
-    EXPECT_TRUE(box.TypedDialog());
-    EXPECT_TRUE(box.FixedSize());
 }
 
 // A window manager cuts a title that does not fit; a narrow box makes room for its caption.
