@@ -50,8 +50,8 @@ void WakeOnce(void*) {
 // Popup menus (the system menu, an open drop-down list) run an event loop of their own and
 // hold the pointer and keyboard while they are up. A box raised inside that loop, by a
 // timer, would get no input at all and the popup would stay over it. So the popup is told
-// to close (Escape, which every popup takes as "cancel"; its loop ends when control comes
-// back to it), its windows go, and the grab is released before the box is shown.
+// to close (Escape, which every popup takes as "cancel": a menu hides at once and its loop
+// ends when control comes back to it), and the grab is released before the box is shown.
 void EndPopups() {
     Fl_Window* grab = Fl::grab();
     if (grab == nullptr) {
@@ -71,16 +71,6 @@ void EndPopups() {
     Fl::e_state = state;
     Fl::e_text = text;
     Fl::e_length = length;
-
-    std::vector<Fl_Window*> popups;
-    for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w)) {
-        if (w == grab || w->menu_window()) {
-            popups.push_back(w);
-        }
-    }
-    for (Fl_Window* w : popups) {
-        w->hide();
-    }
     Fl::grab(nullptr);
 }
 

@@ -32,7 +32,12 @@ public:
         KillTimer(id);
         if (raiseBox) {
             raiseBox = false;
-            testing::WhenModal([this] { answered = AnswerInnermostBox(answer); });
+            testing::WhenModal([this] {
+                for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w)) {
+                    windowsWhileBoxOpen += w->visible() ? 1 : 0;
+                }
+                answered = AnswerInnermostBox(answer);
+            });
             MessageBox("CPU temperture is higher than Over-Heat temperture", "CPU Tempture Alarm !",
                        MB_SETFOREGROUND | MB_ICONEXCLAMATION | MB_OK);
         }
@@ -42,6 +47,7 @@ public:
     BoxAnswer answer = BoxAnswer::kReturn;
     bool raiseBox = true;
     bool answered = false;
+    int windowsWhileBoxOpen = 0;
     UINT nextPeriodMs = kIdlePeriodMs;
 };
 
@@ -95,6 +101,7 @@ protected:
             Fl::remove_timeout(TickWhenGrabbed);
             ASSERT_TRUE(ticked) << "the popup never opened";
             EXPECT_TRUE(dlg.answered) << "the box did not take the answer";
+            EXPECT_EQ(dlg.windowsWhileBoxOpen, 2) << "the popup stayed over the box";
             ExpectPollingGoesOn(dlg);
         });
     }
