@@ -78,6 +78,9 @@ void RegisterResources(const ResourceTable& table);
 const DialogTemplate* FindDialogTemplate(int id);
 const BitmapResource* FindBitmap(int id);
 const IconResource* FindIcon(int id);
+// The program's own icon: its icon with the lowest identifier, as the original desktop
+// chose it; nullptr when there is none.
+const IconResource* FirstIcon();
 const char* FindString(int id); // nullptr when absent
 
 } // namespace fw

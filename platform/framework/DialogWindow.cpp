@@ -31,6 +31,33 @@ void WindowCallback(Fl_Widget*, void* data) {
     }
 }
 
+// Arrow keys on a radio button, as the dialog manager handled them: Right and Down move to
+// the next control of the group, Left and Up to the previous one, wrapping within the group;
+// an automatic radio button reached that way is checked and reports its click.
+bool MoveWithinRadioGroup(WindowImpl& impl, int key) {
+    Control* focused = impl.FindWidget(Fl::focus());
+    if (focused == nullptr || focused->kind != ControlKind::AutoRadio) {
+        return false;
+    }
+    const auto [first, end] = GroupOf(impl, impl.IndexOf(*focused));
+    const size_t count = end - first;
+    const bool forward = key == FL_Right || key == FL_Down;
+    size_t i = impl.IndexOf(*focused) - first;
+    for (size_t step = 1; step < count; ++step) {
+        i = forward ? (i + 1) % count : (i + count - 1) % count;
+        Control& next = impl.controls[first + i];
+        Fl_Widget* w = next.widget;
+        if (w->visible() && w->active() && w->visible_focus()) {
+            FocusControl(impl, next.widget);
+            if (next.kind == ControlKind::AutoRadio) {
+                ActivateControl(impl, next);
+            }
+            break;
+        }
+    }
+    return true;
+}
+
 void SendHelpCommand(WindowImpl& impl) {
     CWinApp* app = AfxGetApp();
     CWnd* target = app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd : impl.wnd;
@@ -38,6 +65,18 @@ void SendHelpCommand(WindowImpl& impl) {
 }
 
 } // namespace
+
+std::pair<size_t, size_t> GroupOf(const WindowImpl& impl, size_t index) {
+    size_t first = index;
+    while (first > 0 && !(impl.controls[first].styles & kGroup)) {
+        --first;
+    }
+    size_t end = index + 1;
+    while (end < impl.controls.size() && !(impl.controls[end].styles & kGroup)) {
+        ++end;
+    }
+    return {first, end};
+}
 
 WindowImpl::~WindowImpl() {
     DestroyDialogWindow(*this);
@@ -127,6 +166,10 @@ bool DialogWindow::HandleDialogKey() {
             }
         }
         impl_.wnd->OnCommand(IDOK); // the platform's default command without a default button
+        return true;
+    }
+    if ((key == FL_Up || key == FL_Down || key == FL_Left || key == FL_Right) && mods == 0 &&
+        MoveWithinRadioGroup(impl_, key)) {
         return true;
     }
     if (key == FL_Escape && mods == 0) {
@@ -235,16 +278,9 @@ Fl_Widget* FirstTabStop(const WindowImpl& impl) {
 
 void ActivateControl(WindowImpl& impl, Control& control) {
     if (control.kind == ControlKind::AutoRadio) {
-        // Exclusive from the group start before it to the next group start.
+        // Exclusive within its group.
         const size_t index = impl.IndexOf(control);
-        size_t first = index;
-        while (first > 0 && !(impl.controls[first].styles & kGroup)) {
-            --first;
-        }
-        size_t end = index + 1;
-        while (end < impl.controls.size() && !(impl.controls[end].styles & kGroup)) {
-            ++end;
-        }
+        const auto [first, end] = GroupOf(impl, index);
         for (size_t i = first; i < end; ++i) {
             if (impl.controls[i].kind == ControlKind::AutoRadio) {
                 SetChecked(impl.controls[i].widget, i == index);

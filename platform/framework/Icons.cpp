@@ -41,6 +41,11 @@ HICON LoadIcon(int resourceId) {
     return cache[resourceId] = MakeHandle(std::move(pixels));
 }
 
+HICON ApplicationIcon() {
+    const IconResource* first = FirstIcon();
+    return first != nullptr ? LoadIcon(first->id) : nullptr;
+}
+
 Fl_RGB_Image* LoadBitmapImage(int resourceId) {
     auto& cache = BitmapCache();
     if (auto it = cache.find(resourceId); it != cache.end()) {

@@ -20,5 +20,7 @@ constexpr int kIconSize = 32;
 
 // nullptr when the bitmap is missing or cannot be decoded.
 Fl_RGB_Image* LoadBitmapImage(int resourceId);
+// The program's own icon (FirstIcon), or nullptr.
+HICON ApplicationIcon();
 
 } // namespace fw

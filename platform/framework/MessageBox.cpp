@@ -56,6 +56,17 @@ void DrawError(int x, int y, int size) {
     fl_line_style(0);
 }
 
+// The width a title bar needs to show the whole caption: window managers draw titles bold
+// and about half as large again as dialog text, with the window menu and close buttons
+// beside them.
+int CaptionRoom(const std::string& caption, const DialogFont& font) {
+    fl_font(font.face | FL_BOLD, font.size * 3 / 2);
+    const int buttons = fl_height() * 3;
+    const int room = static_cast<int>(fl_width(caption.c_str())) + buttons;
+    fl_font(font.face, font.size);
+    return room;
+}
+
 void Dismiss(Fl_Widget*, void* data) {
     static_cast<MessageBoxState*>(data)->done = true;
     WakeModalLoop();
@@ -78,7 +89,8 @@ public:
         textX_ = margin_ + (iconSize_ ? iconSize_ + margin_ : 0);
         textW_ = textW;
         bodyH_ = std::max(textH, iconSize_);
-        const int width = std::max(textX_ + textW + margin_, buttonW + 2 * margin_);
+        const int width = std::max(
+            {textX_ + textW + margin_, buttonW + 2 * margin_, CaptionRoom(state.caption, font)});
         const int height = margin_ + bodyH_ + margin_ + buttonH + margin_ * 2 / 3;
         size(width, height);
         ok_ = new Fl_Button((width - buttonW) / 2, height - margin_ * 2 / 3 - buttonH, buttonW,

@@ -5,6 +5,9 @@
 
 #include <deque>
 
+#include "platform/framework/TopLevel.h"
+#include "platform/framework/WindowImpl.h"
+
 namespace fw {
 namespace {
 
@@ -42,6 +45,44 @@ void WakeOnce(void*) {
     if (++g_wakeCalls >= 2) {
         Fl::remove_idle(WakeOnce);
     }
+}
+
+// Popup menus (the system menu, an open drop-down list) run an event loop of their own and
+// hold the pointer and keyboard while they are up. A box raised inside that loop, by a
+// timer, would get no input at all and the popup would stay over it. So the popup is told
+// to close (Escape, which every popup takes as "cancel": a menu hides at once and its loop
+// ends when control comes back to it), and the grab is released before the box is shown.
+void EndPopups() {
+    Fl_Window* grab = Fl::grab();
+    if (grab == nullptr) {
+        return;
+    }
+    const int keysym = Fl::e_keysym;
+    const int state = Fl::e_state;
+    char* text = Fl::e_text;
+    const int length = Fl::e_length;
+    static char escape[] = "\033";
+    Fl::e_keysym = FL_Escape;
+    Fl::e_state = 0;
+    Fl::e_text = escape;
+    Fl::e_length = 1;
+    Fl::handle(FL_KEYBOARD, grab);
+    Fl::e_keysym = keysym;
+    Fl::e_state = state;
+    Fl::e_text = text;
+    Fl::e_length = length;
+    Fl::grab(nullptr);
+}
+
+TopLevelRole RoleOf(const ModalFrame& frame) {
+    TopLevelRole role;
+    role.owner = frame.owner != nullptr ? frame.owner->Impl()->window : nullptr;
+    role.secondary = frame.box != nullptr || role.owner != nullptr;
+    if (frame.dialog != nullptr) {
+        const HICON* icons = frame.dialog->Impl()->icons;
+        role.ownIcons = icons[0] != nullptr || icons[1] != nullptr;
+    }
+    return role;
 }
 
 } // namespace
@@ -98,8 +139,9 @@ void RunModal(ModalFrame& frame, const bool& done, Fl_Widget* initialFocus) {
     Fl_Widget_Tracker previousFocus(Fl::focus());
     frame.done = &done;
     g_stack.push_back(&frame);
+    EndPopups();
     frame.window->set_modal();
-    frame.window->show();
+    ShowTopLevel(frame.window, RoleOf(frame));
     if (initialFocus != nullptr) {
         Fl::focus(initialFocus);
     }

@@ -40,6 +40,16 @@ const IconResource* FindIcon(int id) {
     return nullptr;
 }
 
+const IconResource* FirstIcon() {
+    const IconResource* first = nullptr;
+    for (const IconResource& i : g_table.icons) {
+        if (first == nullptr || i.id < first->id) {
+            first = &i;
+        }
+    }
+    return first;
+}
+
 const char* FindString(int id) {
     for (const StringResource& s : g_table.strings) {
         if (s.id == id) {

@@ -85,6 +85,30 @@ bool PressMessageBoxOk() {
     return true;
 }
 
+CRect MessageBoxOkRect() {
+    const MessageBoxState* box = InnermostBox();
+    if (box == nullptr || box->okButton == nullptr || box->okButton->window() == nullptr) {
+        return {};
+    }
+    const Fl_Widget* ok = box->okButton;
+    const Fl_Window* window = ok->window();
+    const int left = window->x() + ok->x();
+    const int top = window->y() + ok->y();
+    return {left, top, left + ok->w(), top + ok->h()};
+}
+
+unsigned long MessageBoxXid() {
+    const MessageBoxState* box = InnermostBox();
+    Fl_Window* window =
+        box != nullptr && box->okButton != nullptr ? box->okButton->window() : nullptr;
+    return window != nullptr && window->shown() ? fl_xid(window) : 0;
+}
+
+unsigned long WindowXid(CWnd* wnd) {
+    Fl_Window* window = wnd->Impl()->window;
+    return window != nullptr && window->shown() ? fl_xid(window) : 0;
+}
+
 CDialog* ActiveDialog() {
     return InnermostDialog();
 }

@@ -21,6 +21,11 @@ struct MessageBoxInfo {
 bool FindOpenMessageBox(MessageBoxInfo* info);
 // Presses OK of the innermost open message box; false when none is open.
 bool PressMessageBoxOk();
+// Screen rectangle of the innermost open message box's OK button; empty when none is open.
+CRect MessageBoxOkRect();
+// X window of the innermost open message box, of a framework window; 0 when not shown.
+unsigned long MessageBoxXid();
+unsigned long WindowXid(CWnd* wnd);
 
 // The dialog currently running modally (innermost, not yet ended), or nullptr.
 CDialog* ActiveDialog();

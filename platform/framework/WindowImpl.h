@@ -5,6 +5,7 @@
 #include <FL/Fl_Double_Window.H>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/DialogUnits.h"
@@ -77,6 +78,9 @@ void DestroyDialogWindow(WindowImpl& impl);
 void FocusControl(WindowImpl& impl, Fl_Widget* widget);
 // The first visible, enabled tab stop in template order, or nullptr.
 Fl_Widget* FirstTabStop(const WindowImpl& impl);
+// The control group holding controls[index]: [first, end) in template order, from the group
+// start at or before it to the next group start.
+std::pair<size_t, size_t> GroupOf(const WindowImpl& impl, size_t index);
 // What a click, Enter or a mnemonic on a button does: radio exclusivity, then the command.
 void ActivateControl(WindowImpl& impl, Control& control);
 

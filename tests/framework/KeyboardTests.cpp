@@ -126,6 +126,33 @@ TEST(Keyboard, UpAndDownStepThroughAClosedList) {
     });
 }
 
+// Arrows in a group of automatic radio buttons check the button they reach, with its click
+// reported, and wrap within the group; the next group is left alone.
+TEST(Keyboard, ArrowsInARadioGroupCheckTheButtonTheyReach) {
+    RecordingDialog dlg;
+    RunDialog(dlg, [&] {
+        dlg.CheckRadioButton(IDC_T_RADIO3, IDC_T_RADIO4, IDC_T_RADIO4);
+        dlg.GotoDlgCtrl(IDC_T_RADIO1);
+        struct Step {
+            int key;
+            int reached;
+        };
+        const Step steps[] = {{FL_Down, IDC_T_RADIO2},
+                              {FL_Right, IDC_T_RADIO1}, // wraps to the group's first
+                              {FL_Left, IDC_T_RADIO2},  // and back to its last
+                              {FL_Up, IDC_T_RADIO1}};
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.key);
+            dlg.commands.clear();
+            testing::PressKey(&dlg, step.key);
+            EXPECT_EQ(testing::FocusedControlId(&dlg), step.reached);
+            EXPECT_EQ(dlg.GetCheckedRadioButton(IDC_T_RADIO1, IDC_T_RADIO2), step.reached);
+            EXPECT_EQ(dlg.commands, std::vector<UINT>{static_cast<UINT>(step.reached)});
+        }
+        EXPECT_EQ(dlg.GetCheckedRadioButton(IDC_T_RADIO3, IDC_T_RADIO4), IDC_T_RADIO4);
+    });
+}
+
 // The whole road of a real key: X server, the window's keyboard focus, the toolkit.
 TEST(Keyboard, KeysFromTheXServerReachTheFocusedControl) {
     int event = 0, error = 0, major = 0, minor = 0;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <FL/Fl.H>
-#include <chrono>
 
 #include "tests/framework/TestSupport.h"
 
@@ -36,15 +35,18 @@ TEST(Timer, FiresRepeatedlyWithItsIdentifierUntilKilled) {
     });
 }
 
+// Decided by the order of expiry, not by how long anything took: timer 2 is armed after
+// timer 1 with the same period, so it expires after it, unless re-arming timer 1 after that
+// restarts its period.
 TEST(Timer, ReArmingRestartsThePeriod) {
     RecordingDialog dlg;
     RunDialog(dlg, [&] {
-        dlg.SetTimer(1, 500);
-        testing::Pump(0.3);
-        dlg.SetTimer(1, 500); // restarted: the first period would have ended at 0.5 s
-        testing::Pump(0.3);
-        EXPECT_EQ(Count(dlg.timerIds, 1), 0u);
-        EXPECT_TRUE(PumpUntil([&] { return Count(dlg.timerIds, 1) == 1; }));
+        dlg.onTimer = [&](UINT_PTR id) { dlg.KillTimer(id); };
+        dlg.SetTimer(1, 30);
+        dlg.SetTimer(2, 30);
+        dlg.SetTimer(1, 30);
+        ASSERT_TRUE(PumpUntil([&] { return dlg.timerIds.size() == 2; }));
+        EXPECT_EQ(dlg.timerIds, (std::vector<UINT_PTR>{2, 1}));
     });
 }
 

@@ -1,0 +1,109 @@
+#include "tests/support/XInput.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+
+namespace testsupport {
+
+bool HasXTest(Display* display) {
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    return XTestQueryExtension(display, &event, &error, &major, &minor) != 0;
+}
+
+void XClickAt(Display* display, int rootX, int rootY, unsigned button) {
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XSync(display, False);
+}
+
+void XPressKey(Display* display, KeySym keysym) {
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+}
+
+bool ReadClassHint(Display* display, Window window, ClassHint* hint) {
+    XClassHint raw{};
+    if (XGetClassHint(display, window, &raw) == 0) {
+        return false;
+    }
+    hint->resName = raw.res_name != nullptr ? raw.res_name : "";
+    hint->resClass = raw.res_class != nullptr ? raw.res_class : "";
+    XFree(raw.res_name);
+    XFree(raw.res_class);
+    return true;
+}
+
+std::vector<unsigned long> ReadLongProperty(Display* display, Window window, const char* name) {
+    std::vector<unsigned long> items;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, name, False);
+    if (XGetWindowProperty(display, window, property, 0, 1L << 20, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        items.assign(longs, longs + count);
+    }
+    XFree(data);
+    return items;
+}
+
+std::vector<std::string> ReadAtomNames(Display* display, Window window, const char* name) {
+    std::vector<std::string> names;
+    for (unsigned long atom : ReadLongProperty(display, window, name)) {
+        char* text = XGetAtomName(display, static_cast<Atom>(atom));
+        names.emplace_back(text != nullptr ? text : "");
+        XFree(text);
+    }
+    return names;
+}
+
+Window ReadTransientFor(Display* display, Window window) {
+    Window owner = 0;
+    return XGetTransientForHint(display, window, &owner) != 0 ? owner : 0;
+}
+
+bool ReadSizeHints(Display* display, Window window, XSizeHints* hints) {
+    long supplied = 0;
+    return XGetWMNormalHints(display, window, hints, &supplied) != 0;
+}
+
+bool Presentation::FixedSize() const {
+    const XSizeHints& h = sizeHints;
+    return (h.flags & PMinSize) && (h.flags & PMaxSize) && h.min_width == width &&
+           h.max_width == width && h.min_height == height && h.max_height == height;
+}
+
+bool Presentation::TypedDialog() const {
+    return std::find(types.begin(), types.end(), "_NET_WM_WINDOW_TYPE_DIALOG") != types.end();
+}
+
+Presentation ReadPresentation(Display* display, Window window) {
+    Presentation p;
+    ReadClassHint(display, window, &p.wmClass);
+    p.icon = ReadLongProperty(display, window, "_NET_WM_ICON");
+    p.types = ReadAtomNames(display, window, "_NET_WM_WINDOW_TYPE");
+    p.transientFor = ReadTransientFor(display, window);
+    ReadSizeHints(display, window, &p.sizeHints);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) != 0) {
+        p.width = attributes.width;
+        p.height = attributes.height;
+    }
+    return p;
+}
+
+} // namespace testsupport
