@@ -5,6 +5,8 @@
 // (None among them) would break it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <FL/Fl.H>
 
 #include "tests/framework/TestSupport.h"
@@ -37,13 +39,17 @@ TEST(Timer, FiresRepeatedlyWithItsIdentifierUntilKilled) {
 
 // Decided by the order of expiry, not by how long anything took: timer 2 is armed after
 // timer 1 with the same period, so it expires after it, unless re-arming timer 1 after that
-// restarts its period.
+// restarts its period. The re-arm waits for the clock to move on: armed within the same
+// microsecond, the two expiry times tie, and the toolkit's x87 build may order a tie either way.
 TEST(Timer, ReArmingRestartsThePeriod) {
     RecordingDialog dlg;
     RunDialog(dlg, [&] {
         dlg.onTimer = [&](UINT_PTR id) { dlg.KillTimer(id); };
         dlg.SetTimer(1, 30);
         dlg.SetTimer(2, 30);
+        const auto armed = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - armed < std::chrono::milliseconds(1)) {
+        }
         dlg.SetTimer(1, 30);
         ASSERT_TRUE(PumpUntil([&] { return dlg.timerIds.size() == 2; }));
         EXPECT_EQ(dlg.timerIds, (std::vector<UINT_PTR>{2, 1}));
