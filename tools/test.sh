@@ -4,8 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The X libraries' -dev packages: the programs link the toolkit's static archive. locales:
+# the tests compile a locale whose decimal separator is a comma.
 packages=(g++ cmake ninja-build libfltk1.3-dev libpng-dev libgtest-dev libbenchmark-dev
-          libxtst-dev xvfb xauth clang libclang-rt-14-dev)
+          libxtst-dev xvfb xauth clang libclang-rt-14-dev locales
+          libxrender-dev libxcursor-dev libxfixes-dev libxext-dev libxft-dev libfontconfig-dev
+          libxinerama-dev)
 if command -v apt-get >/dev/null; then
   sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
   $sudo apt-get update
