@@ -27,10 +27,11 @@ endif()
 # A program links the toolkit and the C++ runtime into itself: the shared toolkit and C++
 # library are mapped and relocated whole at start, about 1.5 MB of resident memory for a
 # dialog that uses a small part of either. Nothing of the C++ runtime may then come from a
-# shared object, so only the programs themselves do this, not the tests or benchmarks.
+# shared object, so only the programs themselves do this, not the tests or benchmarks, and
+# not under the sanitizers (their runtime brings the shared C++ library).
 option(HWMON_STATIC_TOOLKIT "Link the programs with the toolkit's static archive and the static C++ runtime" ON)
 function(hwmon_static_toolkit target)
-  if(HWMON_STATIC_TOOLKIT)
+  if(HWMON_STATIC_TOOLKIT AND NOT HWMON_SANITIZE)
     set_target_properties(${target} PROPERTIES HWMON_STATIC_TOOLKIT ON)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
