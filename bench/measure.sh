@@ -3,7 +3,7 @@
 # would delay and reparent the window), in one locale, and prints medians:
 #   - start to mapped window: from exec to the X server mapping the window (11 starts);
 #   - resident memory (VmRSS) 3 s after start, the first tick done (the same 11 starts);
-#   - processor time per minute of polling every 2 s (3 runs of 60 s side by side);
+#   - processor time per minute of polling every 2 s (5 runs of 60 s side by side);
 #   - one tick, and one tick with its redraw (Google Benchmark, median of 5 repetitions).
 # Works with any build directory, a cross-built i686 one included: it builds the targets it
 # needs there and configures a Release build only when the directory does not exist yet.
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build-measure}"
 locale="${2:-C.UTF-8}"
 starts=11
-cpu_runs=3
+cpu_runs=5
 
 if [ -z "${MEASURE_UNDER_XVFB:-}" ]; then
   if [ ! -f "$build/CMakeCache.txt" ]; then

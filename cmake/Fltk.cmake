@@ -15,6 +15,9 @@ execute_process(COMMAND ${FLTK_CONFIG} --ldstaticflags
 separate_arguments(_fltk_cxxflags UNIX_COMMAND "${_fltk_cxxflags}")
 separate_arguments(_fltk_ldflags UNIX_COMMAND "${_fltk_ldflags}")
 separate_arguments(_fltk_ldstaticflags UNIX_COMMAND "${_fltk_ldstaticflags}")
+# fltk-config names the host's archive; a cross build needs the one of its own architecture.
+find_library(FLTK_STATIC_ARCHIVE NAMES libfltk.a)
+list(TRANSFORM _fltk_ldstaticflags REPLACE "^.*/libfltk\\.a$" "${FLTK_STATIC_ARCHIVE}")
 add_library(fltk_imported INTERFACE IMPORTED GLOBAL)
 target_compile_options(fltk_imported INTERFACE ${_fltk_cxxflags})
 # An executable with the property HWMON_STATIC_TOOLKIT gets the toolkit's static archive
@@ -31,7 +34,7 @@ endif()
 # not under the sanitizers (their runtime brings the shared C++ library).
 option(HWMON_STATIC_TOOLKIT "Link the programs with the toolkit's static archive and the static C++ runtime" ON)
 function(hwmon_static_toolkit target)
-  if(HWMON_STATIC_TOOLKIT AND NOT HWMON_SANITIZE)
+  if(HWMON_STATIC_TOOLKIT AND NOT HWMON_SANITIZE AND FLTK_STATIC_ARCHIVE)
     set_target_properties(${target} PROPERTIES HWMON_STATIC_TOOLKIT ON)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
