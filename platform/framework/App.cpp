@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/framework/Framework.h"
 #include "platform/framework/Modal.h"
 
@@ -53,6 +55,24 @@ void RecordExecutable(CWinApp& app, const char* argv0) {
 
 void IgnoreWarning(const char*, ...) {}
 
+// The toolkit's own handlers, which it installs only when it opens the display itself: an
+// error in one request is reported and the program goes on; a lost connection ends it.
+int ReportRequestError(Display* display, XErrorEvent* error) {
+    char request[32];
+    char requestName[128];
+    char errorText[128];
+    std::snprintf(request, sizeof request, "XRequest.%d", error->request_code);
+    XGetErrorDatabaseText(display, "", request, request, requestName, sizeof requestName);
+    XGetErrorText(display, error->error_code, errorText, sizeof errorText);
+    Fl::warning("%s: %s 0x%lx", requestName, errorText, error->resourceid);
+    return 0;
+}
+
+int ReportLostConnection(Display*) {
+    Fl::fatal("X I/O error");
+    return 0;
+}
+
 } // namespace
 
 void AfxOpenDisplay() {
@@ -65,6 +85,8 @@ void AfxOpenDisplay() {
     // method is opened again for every box that closes. So the character type stays "C",
     // and the input method asked for is one no server offers: opening it fails at once.
     XSetLocaleModifiers("@im=none-wanted");
+    XSetErrorHandler(ReportRequestError);
+    XSetIOErrorHandler(ReportLostConnection);
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         fl_open_display(); // says which display it could not open, and ends the process
