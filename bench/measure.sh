@@ -10,8 +10,12 @@
 # Use an optimised build (Release or RelWithDebInfo).
 # Usage: bench/measure.sh [BUILD_DIR] [LOCALE]   (defaults: build-measure, C.UTF-8)
 set -euo pipefail
+build="${1:-}"
+if [ -n "$build" ]; then
+  build="$(realpath -m "$build")" # as given, from where the script was started
+fi
 cd "$(dirname "$0")/.."
-build="${1:-build-measure}"
+build="${build:-$PWD/build-measure}"
 locale="${2:-C.UTF-8}"
 starts=11
 cpu_runs=5
@@ -24,7 +28,7 @@ if [ -z "${MEASURE_UNDER_XVFB:-}" ]; then
   # -noreset: a server resets when its last client leaves, and a start that connects during
   # the reset would wait for it.
   MEASURE_UNDER_XVFB=1 exec xvfb-run -n 137 -a -s "-screen 0 1280x1024x24 -noreset" \
-    "$0" "$build" "$locale"
+    "$PWD/bench/measure.sh" "$build" "$locale"
 fi
 
 export LC_ALL="$locale"
@@ -34,7 +38,7 @@ if ! locale 2>&1 | grep -q "LC_ALL=$locale" || locale 2>&1 | grep -q "Cannot set
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-demo="$(cd "$build" && pwd)/ui/hwmonitor-demo"
+demo="$build/ui/hwmonitor-demo"
 probe="$build/bench/ui/demo_measure"
 prepare() { # directory: the sample board and factory files, polling every 2 s
   mkdir -p "$1"
