@@ -1,6 +1,6 @@
 // The program started in the user's locale, each run in a child process that has not touched
 // the display yet, as the program itself starts: no input method is opened in any locale, and
-// under a locale whose decimal separator is a comma the readings read and the settings file
+// under a locale whose decimal separator is a comma the readings look and the settings file
 // is written exactly as in the "C" locale.
 // The test library first: X11's macros (None among them) would break it.
 #include "tests/ui/MonitorTestSupport.h"
@@ -73,8 +73,8 @@ constexpr int kReadingIds[] = {IDC_CPU_TEMP, IDC_SYS_TEMP, IDC_VCORE,   IDC_V25,
 
 class Locale : public MonitorTest {
 protected:
-    // Starts the program through its entry in a child process with LC_ALL = `locale`: one
-    // tick, "Update and Save", and a CPU over-heat box on each of three ticks.
+    // Starts the program through its entry in a child process with LC_ALL = `locale`: three
+    // ticks, each raising the CPU over-heat box, then "Update and Save".
     Findings RunProgram(const std::string& locale, const std::string& localePath = {}) {
         WriteUserSettings({{"PollingInterval", "6"}, {"CpuOverTemp", "0"}, {"CpuOverAlarm", "1"}});
         int fds[2];
