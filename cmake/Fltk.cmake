@@ -10,10 +10,46 @@ execute_process(COMMAND ${FLTK_CONFIG} --cxxflags
                 OUTPUT_VARIABLE _fltk_cxxflags OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND ${FLTK_CONFIG} --ldflags
                 OUTPUT_VARIABLE _fltk_ldflags OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${FLTK_CONFIG} --ldstaticflags
+                OUTPUT_VARIABLE _fltk_ldstaticflags OUTPUT_STRIP_TRAILING_WHITESPACE)
 separate_arguments(_fltk_cxxflags UNIX_COMMAND "${_fltk_cxxflags}")
 separate_arguments(_fltk_ldflags UNIX_COMMAND "${_fltk_ldflags}")
+separate_arguments(_fltk_ldstaticflags UNIX_COMMAND "${_fltk_ldstaticflags}")
+# fltk-config names the host's archive; a cross build needs the one of its own architecture.
+find_library(FLTK_STATIC_ARCHIVE NAMES libfltk.a)
+list(TRANSFORM _fltk_ldstaticflags REPLACE "^.*/libfltk\\.a$" "${FLTK_STATIC_ARCHIVE}")
+# The archive needs the X libraries' link names, which come with their -dev packages.
+set(_fltk_static_usable ${FLTK_STATIC_ARCHIVE})
+foreach(_flag IN LISTS _fltk_ldstaticflags)
+  if(_flag MATCHES "^-l(.+)$" AND _fltk_static_usable)
+    find_library(_fltk_static_dep_${CMAKE_MATCH_1} ${CMAKE_MATCH_1})
+    if(NOT _fltk_static_dep_${CMAKE_MATCH_1})
+      message(STATUS "lib${CMAKE_MATCH_1}.so not found: the programs link the toolkit shared")
+      set(_fltk_static_usable OFF)
+    endif()
+  endif()
+endforeach()
+set_property(GLOBAL PROPERTY HWMON_FLTK_STATIC_USABLE ${_fltk_static_usable})
 add_library(fltk_imported INTERFACE IMPORTED GLOBAL)
 target_compile_options(fltk_imported INTERFACE ${_fltk_cxxflags})
-target_link_libraries(fltk_imported INTERFACE ${_fltk_ldflags})
+# An executable with the property HWMON_STATIC_TOOLKIT gets the toolkit's static archive
+# instead (see hwmon_static_toolkit below); everything else links it shared.
+set(_fltk_static "$<BOOL:$<TARGET_PROPERTY:HWMON_STATIC_TOOLKIT>>")
+target_link_libraries(fltk_imported INTERFACE
+  "$<${_fltk_static}:${_fltk_ldstaticflags}>" "$<$<NOT:${_fltk_static}>:${_fltk_ldflags}>")
 endif()
+
+# A program links the toolkit and the C++ runtime into itself: the shared toolkit and C++
+# library are mapped and relocated whole at start, about 1.5 MB of resident memory for a
+# dialog that uses a small part of either. Nothing of the C++ runtime may then come from a
+# shared object, so only the programs themselves do this, not the tests or benchmarks, and
+# not under the sanitizers (their runtime brings the shared C++ library).
+option(HWMON_STATIC_TOOLKIT "Link the programs with the toolkit's static archive and the static C++ runtime" ON)
+function(hwmon_static_toolkit target)
+  get_property(_usable GLOBAL PROPERTY HWMON_FLTK_STATIC_USABLE)
+  if(HWMON_STATIC_TOOLKIT AND NOT HWMON_SANITIZE AND _usable)
+    set_target_properties(${target} PROPERTIES HWMON_STATIC_TOOLKIT ON)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
 find_package(X11 REQUIRED)

@@ -3,9 +3,8 @@
 # (default 100000) delivered through the framework's test hooks, all five alarms firing on
 # every tick and each box dismissed as it opens. Prints resident memory after 10000 ticks and
 # at the end, open descriptors before and after, and processor time per tick over the first
-# and the last 10000 ticks. Runs at the lowest priority; 100000 ticks take about an hour of
-# processor time in a UTF-8 locale (most of it the toolkit opening the X input method for
-# every box) and a few minutes with LC_ALL=C.
+# and the last 10000 ticks. Runs at the lowest priority; 100000 ticks take a few minutes of
+# processor time.
 #   tools/endurance.sh [TICKS] [BUILD_DIR]     (default build dir: build-endurance)
 set -euo pipefail
 cd "$(dirname "$0")/.."

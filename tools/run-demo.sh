@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build libfltk1.3-dev libpng-dev libgtest-dev libbenchmark-dev
-          libxtst-dev xvfb xauth)
+          libxtst-dev xvfb xauth libxrender-dev libxcursor-dev libxfixes-dev libxext-dev
+          libxft-dev libfontconfig-dev libxinerama-dev)
 if command -v apt-get >/dev/null; then
   missing=()
   for package in "${packages[@]}"; do

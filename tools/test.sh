@@ -6,10 +6,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The X libraries' -dev packages: the programs link the toolkit's static archive. locales:
+# the tests compile a locale whose decimal separator is a comma.
 packages=(g++ cmake ninja-build libfltk1.3-dev libpng-dev libgtest-dev libbenchmark-dev
-          libxtst-dev xvfb xauth clang libclang-rt-14-dev libcap2-bin python3
+          libxtst-dev xvfb xauth clang libclang-rt-14-dev libcap2-bin python3 locales
+          libxrender-dev libxcursor-dev libxfixes-dev libxext-dev libxft-dev libfontconfig-dev
+          libxinerama-dev
           g++-i686-linux-gnu libfltk1.3-dev:i386 libpng-dev:i386 libgtest-dev:i386
-          libbenchmark-dev:i386 libxtst-dev:i386)
+          libbenchmark-dev:i386 libxtst-dev:i386 libxrender-dev:i386 libxcursor-dev:i386
+          libxfixes-dev:i386 libxext-dev:i386 libxft-dev:i386 libfontconfig-dev:i386
+          libxinerama-dev:i386)
 if command -v apt-get >/dev/null; then
   sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
   $sudo dpkg --add-architecture i386

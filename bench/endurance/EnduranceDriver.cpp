@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     platform::sim::BuildTypicalBoard(board);
     MakeEveryAlarmHold(board);
     platform::SetPorts(&board);
+    fw::AfxOpenDisplay(); // as the program opens it
     fw::RegisterResources(MonitorResources());
     CSensorChip startup;
     if (startup.LoadBoardConfig() != 0) {

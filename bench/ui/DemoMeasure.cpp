@@ -1,6 +1,7 @@
 // demo_measure PROGRAM WORKDIR [CPU_SECONDS]: starts PROGRAM in WORKDIR and prints, one per
-// line, the time from the start to its window being mapped, its resident memory a second
-// later, and (with CPU_SECONDS) the processor time it used over that many seconds after that.
+// line, the time from the start to its window being mapped, its resident memory 3 seconds
+// after the start, and (with CPU_SECONDS) the processor time it used over that many seconds
+// after that. bench/measure.sh runs it.
 // Needs an X display without a window manager (Xvfb): it watches the root window for the map.
 #include <X11/Xlib.h>
 #include <signal.h>
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
     int status = 1;
     if (mapped) {
         std::printf("start_to_window_ms %.2f\n", startMs);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::this_thread::sleep_until(start + std::chrono::seconds(3));
         std::printf("resident_kib %ld\n", ResidentKiB(child));
         if (cpuSeconds > 0) {
             const double before = CpuMs(child);

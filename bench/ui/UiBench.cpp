@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     platform::SetPorts(&board);
     int status = 1;
     if (CSensorChip().LoadBoardConfig() == 0) {
+        fw::AfxOpenDisplay(); // as the program opens it
         fw::RegisterResources(MonitorResources());
         CMonitorDlg dlg;
         g_dlg = &dlg;

@@ -1,9 +1,12 @@
 // The application object and the process entry.
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <X11/Xlib.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/framework/Framework.h"
 #include "platform/framework/Modal.h"
@@ -50,7 +53,51 @@ void RecordExecutable(CWinApp& app, const char* argv0) {
     }
 }
 
+void IgnoreWarning(const char*, ...) {}
+
+// The toolkit's own handlers, which it installs only when it opens the display itself: an
+// error in one request is reported and the program goes on; a lost connection ends it.
+int ReportRequestError(Display* display, XErrorEvent* error) {
+    char request[32];
+    char requestName[128];
+    char errorText[128];
+    std::snprintf(request, sizeof request, "XRequest.%d", error->request_code);
+    XGetErrorDatabaseText(display, "", request, request, requestName, sizeof requestName);
+    XGetErrorText(display, error->error_code, errorText, sizeof errorText);
+    Fl::warning("%s: %s 0x%lx", requestName, errorText, error->resourceid);
+    return 0;
+}
+
+int ReportLostConnection(Display*) {
+    Fl::fatal("X I/O error");
+    return 0;
+}
+
 } // namespace
+
+void AfxOpenDisplay() {
+    if (fl_display != nullptr) {
+        return;
+    }
+    // The toolkit would set the character type from the environment and open an input
+    // method. The edit boxes take digits only, which need neither; in a UTF-8 locale the two
+    // cost half the start-up (locale files, the whole Compose table parsed) and the input
+    // method is opened again for every box that closes. So the character type stays "C",
+    // and the input method asked for is one no server offers: opening it fails at once.
+    XSetLocaleModifiers("@im=none-wanted");
+    XSetErrorHandler(ReportRequestError);
+    XSetIOErrorHandler(ReportLostConnection);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        fl_open_display(); // says which display it could not open, and ends the process
+        return;
+    }
+    // The toolkit reports the input method it could not open; that is the point here.
+    void (*const warning)(const char*, ...) = Fl::warning;
+    Fl::warning = IgnoreWarning;
+    fl_open_display(display);
+    Fl::warning = warning;
+}
 
 CWinApp::CWinApp(const char* appName) : m_pPreviousApp(g_app) {
     g_app = this;
@@ -94,7 +141,7 @@ int AfxWinMain(int argc, char** argv) {
         return -1;
     }
     RecordExecutable(*app, argc > 0 ? argv[0] : nullptr);
-    fl_open_display();
+    AfxOpenDisplay();
     if (app->InitInstance()) {
         Fl::run(); // only a program that keeps a window of its own open gets here
     }

@@ -6,6 +6,7 @@
 #include <FL/Fl_Input.H>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/framework/Framework.h"
 #include "platform/framework/Icons.h"
@@ -116,7 +117,11 @@ void SetControlText(Fl_Widget* widget, ControlKind kind, const char* text) {
     case ControlKind::Icon:
         break;
     default:
-        widget->copy_label(text);
+        // Polling writes the same readings again and again; a text that did not change must
+        // not cost a redraw.
+        if (std::strcmp(widget->label() != nullptr ? widget->label() : "", text) != 0) {
+            widget->copy_label(text);
+        }
         break;
     }
 }

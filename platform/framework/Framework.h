@@ -45,6 +45,8 @@ CWinApp* AfxGetApp();
 // Process entry: records the executable's path, opens the display, calls the application
 // object's InitInstance then ExitInstance, and returns ExitInstance's result.
 int AfxWinMain(int argc, char** argv);
+// Opens the display (once) the way the framework needs it: without an input method.
+void AfxOpenDisplay();
 
 // ---- menus ---------------------------------------------------------------------------------
 

@@ -245,6 +245,22 @@ CRect WindowRect(CWnd* wnd) {
     return {window->x(), window->y(), window->x() + window->w(), window->y() + window->h()};
 }
 
+bool RedrawPending(CWnd* wnd) {
+    const Fl_Window* window = wnd->Impl()->window;
+    if (window == nullptr) {
+        return false;
+    }
+    if (window->damage() != 0) {
+        return true;
+    }
+    for (int i = 0; i < window->children(); ++i) {
+        if (window->child(i)->damage() != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Pump(double seconds) {
     if (seconds <= 0.0) {
         Fl::check();

@@ -69,6 +69,9 @@ void DialogBaseUnits(CWnd* wnd, double* avgCharWidth, int* charHeight);
 // Screen position and size of the window's client area.
 CRect WindowRect(CWnd* wnd);
 
+// Whether any part of the window waits to be drawn again (what the next flush would draw).
+bool RedrawPending(CWnd* wnd);
+
 // Runs the event loop briefly so pending redraws and timers are processed.
 void Pump(double seconds = 0.0);
 

@@ -7,6 +7,10 @@
 
 #include "tests/framework/TestSupport.h"
 #include <FL/Fl.H>
+#include <FL/x.H>
+
+#include <cstdarg>
+#include <cstdio>
 
 namespace fwtest {
 namespace {
@@ -108,6 +112,30 @@ TEST(App, F1AsksTheMainWindowForHelpAndTheHelpFileIsMissing) {
     });
     app.m_pMainWnd = nullptr;
     app.m_strExePath = savedPath;
+}
+
+std::string g_lastWarning;
+
+void RecordWarning(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    g_lastWarning = text;
+}
+
+// A request the server refuses (here: destroying a window that does not exist) is reported,
+// and the program goes on; the library's default would end the process.
+TEST(App, TheDisplayReportsARefusedRequestAndTheProgramGoesOn) {
+    AfxOpenDisplay();
+    g_lastWarning.clear();
+    void (*const previous)(const char*, ...) = Fl::warning;
+    Fl::warning = RecordWarning;
+    XDestroyWindow(fl_display, 0x1FFFFFFF);
+    XSync(fl_display, False);
+    Fl::warning = previous;
+    EXPECT_NE(g_lastWarning.find("BadWindow"), std::string::npos) << g_lastWarning;
 }
 
 } // namespace

@@ -161,7 +161,7 @@ class Watchdog : public ::testing::EmptyTestEventListener {
 class ToolkitEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        fl_open_display();
+        AfxOpenDisplay(); // as the program opens it
         RegisterTestResources();
         Fl::add_timeout(0.05, Heartbeat);
         ::testing::UnitTest::GetInstance()->listeners().Append(new Watchdog);

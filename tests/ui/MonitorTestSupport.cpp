@@ -168,6 +168,7 @@ void MonitorTest::TearDown() {
 }
 
 intptr_t MonitorTest::RunDialog(const std::function<void(CMonitorDlg&)>& script) {
+    fw::AfxOpenDisplay(); // as the program opens it
     CMonitorDlg dlg;
     theApp.m_pMainWnd = &dlg;
     auto running = std::make_shared<bool>(true);
