@@ -26,8 +26,13 @@ for arch in amd64 i386; do
   area="build-deb/$arch"
   rm -rf "$area"
   mkdir -p "$area/hwmonitor"
-  git ls-files -z --cached --others --exclude-standard |
-    xargs -0 tar -c --no-recursion -f - | tar -x -C "$area/hwmonitor"
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard |
+      xargs -0 tar -c --no-recursion -f - | tar -x -C "$area/hwmonitor"
+  else
+    tar -c --exclude='./build*' --exclude=./dist --exclude=./run -f - . |
+      tar -x -C "$area/hwmonitor"
+  fi
   options=(-b -us -uc)
   build_options="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}"
   environment=()

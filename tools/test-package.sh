@@ -13,7 +13,7 @@ export DEBIAN_FRONTEND=noninteractive
 [ "$(id -u)" = 0 ] || { echo "run this as root: it installs and removes packages" >&2; exit 1; }
 if command -v apt-get >/dev/null; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-    xvfb xdotool x11-utils util-linux libcap2-bin >/dev/null
+    xvfb xdotool x11-utils util-linux libcap2-bin file adduser >/dev/null
 fi
 
 version=$(dpkg-parsechangelog -S Version)
