@@ -174,8 +174,7 @@ std::string BoardFileMissingText(const std::string& folder, const LaunchTarget& 
            folder + "/hmhard.dat\n\nStart from the commented example\n\n    " +
            target.boardFileExample +
            "\n\nand correct it from your board's documentation, for example:\n\n    cp " +
-           target.boardFileExample + " " + folder +
-           "/\n\nThen start Hardware Monitor again.";
+           target.boardFileExample + " " + folder + "/\n\nThen start Hardware Monitor again.";
 }
 
 AccessFacts ReadAccessFacts(const LaunchTarget& target) {

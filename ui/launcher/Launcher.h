@@ -11,13 +11,13 @@ namespace launcher {
 
 // What one launcher starts and how it prepares the folder.
 struct LaunchTarget {
-    std::string program;                 // absolute path of the program to start
-    std::string folderName;              // the working folder's name in the configuration folder
-    std::string seedDirectory;           // where the seed files are installed
-    std::vector<std::string> seedFiles;  // copied into a new folder, never over a file
-    bool needsBoardFile = false;         // the real program cannot start without hmhard.dat
-    std::string boardFileExample;        // the commented example to start from
-    std::string group;                   // the group that may run the program
+    std::string program;                // absolute path of the program to start
+    std::string folderName;             // the working folder's name in the configuration folder
+    std::string seedDirectory;          // where the seed files are installed
+    std::vector<std::string> seedFiles; // copied into a new folder, never over a file
+    bool needsBoardFile = false;        // the real program cannot start without hmhard.dat
+    std::string boardFileExample;       // the commented example to start from
+    std::string group;                  // the group that may run the program
 };
 
 // ${XDG_CONFIG_HOME:-$HOME/.config}/<folderName>; a relative XDG_CONFIG_HOME is ignored, as
@@ -35,11 +35,11 @@ bool SeedFile(const std::string& source, const std::string& destination, std::st
 // Why the user may not run the program, as far as the launcher can tell.
 enum class AccessProblem {
     kNone,
-    kMissing,        // the program is not installed
-    kNoGroup,        // the group does not exist: the installation is damaged
-    kNotInGroup,     // the user is not a member of the group
-    kNotYetInGroup,  // a member in the group database, but not in this login session
-    kOther,          // refused for another reason (errno given)
+    kMissing,       // the program is not installed
+    kNoGroup,       // the group does not exist: the installation is damaged
+    kNotInGroup,    // the user is not a member of the group
+    kNotYetInGroup, // a member in the group database, but not in this login session
+    kOther,         // refused for another reason (errno given)
 };
 
 // `accessError` is errno of access(program, X_OK), 0 when it succeeded.

@@ -77,7 +77,10 @@ int main(int argc, char** argv) {
         return Explain(argc, argv, decision.message, decision.isError);
     }
     if (chdir(decision.folder.c_str()) != 0) {
-        return Explain(argc, argv, "Hardware Monitor Error!\nCan't enter " + decision.folder + ": " + std::strerror(errno), true);
+        return Explain(argc, argv,
+                       "Hardware Monitor Error!\nCan't enter " + decision.folder + ": " +
+                           std::strerror(errno),
+                       true);
     }
     // The program's name stays its own: its windows take their class from it.
     const std::string name = target.program.substr(target.program.rfind('/') + 1);
