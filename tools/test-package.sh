@@ -152,8 +152,9 @@ test_arch() {
     grep -qF /usr/share/doc/hwmonitor/examples/hmhard.dat <<<"$out" || fail "no directions: $out"
   [ -f "$home/.config/hwmonitor/default.dat" ] || fail "default.dat not seeded"
 
-  # With one, the monitor itself starts, with its capabilities; this machine grants no port
-  # access, so it shows its refusal box.
+  # With one, the monitor itself starts, with its capabilities (without them it could not read
+  # the PCI configuration it needs and would say so); this machine has no monitoring function,
+  # so it shows one of its start-up boxes.
   cp /usr/share/doc/hwmonitor/examples/hmhard.dat "$home/.config/hwmonitor/"
   as_user "$home" --init-groups /usr/bin/hwmonitor 2>"$work/monitor.err" &
   local monitor=$!
