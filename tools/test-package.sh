@@ -88,13 +88,17 @@ test_arch() {
   local deb="dist/hwmonitor_${version}_${arch}.deb"
   [ -f "$deb" ] || fail "$deb is missing: run tools/package.sh first"
   echo "== $deb"
-  # Whatever the package depends on is installed once beforehand and stays: the snapshot
-  # must see only the package itself.
-  apt-get install -y "./$deb" >>"$work/apt.log" 2>&1
-  dpkg --purge hwmonitor >/dev/null
+  # What the package depends on is installed beforehand and stays: the snapshot must see
+  # only the package itself, taken before it was ever installed.
+  local dependencies
+  dependencies=$(apt-get install --simulate --no-install-recommends "./$deb" 2>/dev/null |
+                   awk '/^Inst / && $2 !~ /^hwmonitor(:|$)/ { print $2 }')
+  # shellcheck disable=SC2086 # one word a package
+  [ -z "$dependencies" ] ||
+    apt-get install -y --no-install-recommends $dependencies >>"$work/apt.log" 2>&1
   snapshot >"$work/before"
 
-  apt-get install -y "./$deb" >>"$work/apt.log" 2>&1
+  apt-get install -y --no-install-recommends "./$deb" >>"$work/apt.log" 2>&1
   local program=/usr/libexec/hwmonitor/hwmonitor
   [ "$(stat -c '%U:%G %a' $program)" = "root:hwmonitor 750" ] ||
     fail "$program is $(stat -c '%U:%G %a' $program)"
