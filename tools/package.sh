@@ -46,7 +46,7 @@ for arch in amd64 i386; do
   (cd "$area/hwmonitor" &&
      env DEB_BUILD_OPTIONS="$build_options" "${environment[@]}" dpkg-buildpackage "${options[@]}")
   cp "$area/hwmonitor_${version}_${arch}.deb" dist/
-  # No errors and no warnings that README does not explain (lintian fails on errors).
-  lintian --fail-on error,warning --info "dist/hwmonitor_${version}_${arch}.deb"
+  # Neither errors nor warnings (experimental tags shown too); the README says so.
+  lintian --fail-on error,warning --info --display-experimental "dist/hwmonitor_${version}_${arch}.deb"
 done
 ls -l dist/hwmonitor_"${version}"_*.deb
