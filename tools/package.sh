@@ -7,8 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential debhelper dpkg-dev lintian desktop-file-utils appstream libcap2-bin
-          cmake ninja-build libfltk1.3-dev libx11-dev
-          g++-i686-linux-gnu libfltk1.3-dev:i386 libx11-dev:i386)
+          cmake ninja-build g++-i686-linux-gnu)
+# The build dependencies (debian/control), for both architectures: the X libraries' -dev
+# packages let the programs link the toolkit's static archive.
+for library in libfltk1.3-dev libx11-dev libxrender-dev libxcursor-dev libxfixes-dev \
+               libxext-dev libxft-dev libfontconfig-dev libxinerama-dev; do
+  packages+=("$library" "$library:i386")
+done
 if command -v apt-get >/dev/null; then
   sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
   $sudo dpkg --add-architecture i386
