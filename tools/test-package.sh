@@ -16,6 +16,10 @@ if command -v apt-get >/dev/null; then
     xvfb xdotool x11-utils util-linux libcap2-bin file adduser >/dev/null
 fi
 
+if dpkg-query -W -f='${db:Status-Abbrev}' hwmonitor 2>/dev/null | grep -q '^.[^n]'; then
+  echo "hwmonitor is installed here: remove it first (this test installs and removes it)" >&2
+  exit 1
+fi
 version=$(dpkg-parsechangelog -S Version)
 user=hwmon-pkgtest
 work=$(mktemp -d /tmp/hwmon-pkgtest.XXXXXX)

@@ -48,8 +48,8 @@ private:
 };
 
 // Started from a menu there is no terminal to read standard error: the box is what the user
-// sees. FLTK ends the process itself when the display cannot be opened, after the text
-// already went to standard error.
+// sees. The framework ends the process itself when the display cannot be opened, after the
+// text already went to standard error.
 int Explain(int argc, char** argv, const std::string& text, bool isError) {
     std::fprintf(stderr, "%s\n", text.c_str());
     const char* display = std::getenv("DISPLAY");
