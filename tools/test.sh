@@ -2,7 +2,8 @@
 # Installs what the build needs (on Debian, as root), then configures, builds and runs every
 # test three times: a normal build, the same for i686 without SSE (the x87 FPU of the PCs that
 # carry the chip; cross-built with Debian's i386 packages, run on this x86-64 kernel) and an
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# AddressSanitizer + UndefinedBehaviorSanitizer build; then builds the Debian packages for both
+# architectures and tests them installed (tools/package.sh, tools/test-package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,4 +40,7 @@ ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 if [ -x tools/fuzz.sh ]; then
   tools/fuzz.sh 60
 fi
+
+bash tools/package.sh
+bash tools/test-package.sh
 echo "All tests passed."

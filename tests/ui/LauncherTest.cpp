@@ -1,0 +1,167 @@
+// The launchers' preparation of a start: the working folder, its seed files, and what the
+// user is told when the program cannot start yet. The real system's answers (group database,
+// access) are given as facts; tools/test-package.sh checks them installed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/ScratchDirectory.h"
+#include "ui/launcher/Launcher.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using launcher::AccessFacts;
+using launcher::AccessProblem;
+using launcher::LaunchTarget;
+
+TEST(LauncherFolder, FollowsTheBaseDirectoryRules) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/x/cfg", "/home/u", "/x/cfg/hwmonitor"},
+        {nullptr, "/home/u", "/home/u/.config/hwmonitor"},
+        {"", "/home/u", "/home/u/.config/hwmonitor"},
+        {"relative/cfg", "/home/u", "/home/u/.config/hwmonitor"}, // relative: ignored
+        {nullptr, "relative", ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(launcher::WorkingFolder(c.xdg, c.home, "hwmonitor"), c.expected)
+            << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    }
+}
+
+TEST(LauncherAccess, TellsTheUsersSituationApart) {
+    struct Case {
+        int error;
+        bool groupExists, inDatabase, inSession;
+        AccessProblem expected;
+    };
+    const Case cases[] = {
+        {0, true, false, false, AccessProblem::kNone},
+        {ENOENT, true, true, true, AccessProblem::kMissing},
+        {EACCES, false, false, false, AccessProblem::kNoGroup},
+        {EACCES, true, false, false, AccessProblem::kNotInGroup},
+        {EACCES, true, true, false, AccessProblem::kNotYetInGroup},
+        {EACCES, true, true, true, AccessProblem::kOther}, // the group is not what stops it
+        {EIO, true, false, false, AccessProblem::kOther},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(launcher::JudgeAccess(c.error, c.groupExists, c.inDatabase, c.inSession),
+                  c.expected)
+            << c.error << " " << c.groupExists << c.inDatabase << c.inSession;
+    }
+}
+
+class LauncherPrepare : public testsupport::ScratchDirectoryTest {
+protected:
+    void SetUp() override {
+        ScratchDirectoryTest::SetUp();
+        fs::create_directory(Scratch() / "share");
+        WriteFile("share/default.dat", "CpuOverTemp = 50\n");
+        WriteFile("share/hmhard.dat", "R1 = 33\n");
+        m_target.program = "/usr/libexec/hwmonitor/hwmonitor";
+        m_target.folderName = "hwmonitor";
+        m_target.seedDirectory = (Scratch() / "share").string();
+        m_target.seedFiles = {"default.dat"};
+        m_target.needsBoardFile = true;
+        m_target.boardFileExample = "/usr/share/doc/hwmonitor/examples/hmhard.dat";
+        m_target.group = "hwmonitor";
+        m_folder = (Scratch() / "home/.config/hwmonitor").string();
+    }
+
+    static void WriteFile(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    AccessFacts Allowed() const { return AccessFacts{0, true, true, true}; }
+
+    LaunchTarget m_target;
+    std::string m_folder;
+};
+
+TEST_F(LauncherPrepare, FirstStartMakesAPrivateFolderAndSeedsIt) {
+    m_target.seedFiles = {"default.dat", "hmhard.dat"};
+    m_target.needsBoardFile = false;
+    const auto decision = launcher::PrepareLaunch(m_target, m_folder, Allowed());
+    EXPECT_EQ(decision.message, "");
+    EXPECT_EQ(decision.folder, m_folder);
+    struct stat info {};
+    ASSERT_EQ(stat(m_folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    ASSERT_EQ(stat((Scratch() / "home/.config").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u); // a new parent is private too
+    EXPECT_EQ(ReadFile(m_folder + "/default.dat"), "CpuOverTemp = 50\n");
+    EXPECT_EQ(ReadFile(m_folder + "/hmhard.dat"), "R1 = 33\n");
+}
+
+TEST_F(LauncherPrepare, NeverReplacesWhatTheUserHas) {
+    m_target.seedFiles = {"default.dat", "hmhard.dat"};
+    fs::create_directories(m_folder);
+    chmod(m_folder.c_str(), 0755); // an existing folder keeps its mode
+    WriteFile(m_folder + "/default.dat", "mine\n");
+    // A link in place of a seed is the user's too: never written through.
+    fs::create_symlink(Scratch() / "elsewhere", m_folder + "/hmhard.dat");
+    const auto decision = launcher::PrepareLaunch(m_target, m_folder, Allowed());
+    EXPECT_EQ(decision.message, "");
+    EXPECT_EQ(ReadFile(m_folder + "/default.dat"), "mine\n");
+    EXPECT_FALSE(fs::exists(Scratch() / "elsewhere"));
+    struct stat info {};
+    ASSERT_EQ(stat(m_folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+}
+
+TEST_F(LauncherPrepare, OutsideTheGroupNamesTheRemedyAndStillMakesTheFolder) {
+    const auto decision =
+        launcher::PrepareLaunch(m_target, m_folder, AccessFacts{EACCES, true, false, false});
+    EXPECT_TRUE(decision.isError);
+    EXPECT_NE(decision.message.find("sudo adduser $USER hwmonitor"), std::string::npos);
+    EXPECT_NE(decision.message.find("log out and in again"), std::string::npos);
+    EXPECT_TRUE(fs::exists(m_folder + "/default.dat")); // ready for hmhard.dat meanwhile
+}
+
+TEST_F(LauncherPrepare, AddedButNotLoggedInAgainIsToldToLogIn) {
+    const auto decision =
+        launcher::PrepareLaunch(m_target, m_folder, AccessFacts{EACCES, true, true, false});
+    EXPECT_NE(decision.message.find("Log out and in again"), std::string::npos);
+}
+
+TEST_F(LauncherPrepare, WithoutABoardFileSaysWhereItGoesInsteadOfStarting) {
+    auto decision = launcher::PrepareLaunch(m_target, m_folder, Allowed());
+    EXPECT_FALSE(decision.isError);
+    EXPECT_NE(decision.message.find(m_folder + "/hmhard.dat"), std::string::npos);
+    EXPECT_NE(decision.message.find("/usr/share/doc/hwmonitor/examples/hmhard.dat"),
+              std::string::npos);
+    WriteFile(m_folder + "/hmhard.dat", "R1 = 33\n");
+    decision = launcher::PrepareLaunch(m_target, m_folder, Allowed());
+    EXPECT_EQ(decision.message, "");
+}
+
+TEST_F(LauncherPrepare, AFileInThePlaceOfTheFolderIsReported) {
+    fs::create_directories(Scratch() / "home/.config");
+    WriteFile(m_folder, "not a folder");
+    const auto decision = launcher::PrepareLaunch(m_target, m_folder, Allowed());
+    EXPECT_NE(decision.message.find("is not a folder"), std::string::npos);
+    EXPECT_EQ(launcher::PrepareLaunch(m_target, "", Allowed()).message.empty(), false);
+}
+
+TEST_F(LauncherPrepare, AMissingSeedIsReportedAndLeavesNoHalfFile) {
+    m_target.seedFiles = {"default.dat", "absent.dat"};
+    const auto decision = launcher::PrepareLaunch(m_target, m_folder, Allowed());
+    EXPECT_NE(decision.message.find("absent.dat"), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_folder + "/absent.dat"));
+}
+
+} // namespace

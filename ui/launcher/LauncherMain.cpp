@@ -1,0 +1,93 @@
+// /usr/bin/hwmonitor and /usr/bin/hwmonitor-demo: start the program in its own folder, or
+// say why not, on standard error and, when there is a display, in a box.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/framework/Framework.h"
+#include "ui/launcher/Launcher.h"
+#include "ui/res/Resources.h"
+
+namespace {
+
+// The paths and names the build was installed with.
+launcher::LaunchTarget Target() {
+    launcher::LaunchTarget target;
+    target.program = HWMON_LAUNCH_PROGRAM;
+    target.folderName = HWMON_LAUNCH_FOLDER;
+    target.seedDirectory = HWMON_SEED_DIR;
+    target.seedFiles = {"default.dat"};
+    if (HWMON_LAUNCH_DEMO) {
+        target.seedFiles.push_back("hmhard.dat");
+    }
+    target.needsBoardFile = !HWMON_LAUNCH_DEMO;
+    target.boardFileExample = HWMON_EXAMPLES_DIR "/hmhard.dat";
+    target.group = HWMON_GROUP;
+    return target;
+}
+
+class CLauncherApp : public fw::CWinApp {
+public:
+    CLauncherApp(const std::string& text, bool isError) : m_text(text), m_isError(isError) {}
+
+    fw::BOOL InitInstance() override {
+        fw::RegisterResources(MonitorResources()); // the box carries the program's icon
+        const fw::UINT icon = m_isError ? fw::MB_ICONERROR : fw::MB_ICONEXCLAMATION;
+        fw::AfxMessageBox(nullptr, m_text.c_str(), "Hardware Monitor",
+                          fw::MB_OK | icon | fw::MB_SETFOREGROUND);
+        return fw::FALSE;
+    }
+
+private:
+    std::string m_text;
+    bool m_isError;
+};
+
+// Started from a menu there is no terminal to read standard error: the box is what the user
+// sees. The framework ends the process itself when the display cannot be opened, after the
+// text already went to standard error.
+int Explain(int argc, char** argv, const std::string& text, bool isError) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && display[0] != '\0') {
+        CLauncherApp app(text, isError);
+        fw::AfxWinMain(argc, argv);
+    }
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const launcher::LaunchTarget target = Target();
+    if (argc > 1) {
+        std::fprintf(stderr, "usage: %s\nIt takes no arguments; see its manual page.\n",
+                     HWMON_LAUNCH_FOLDER);
+        return 2;
+    }
+    const std::string folder = launcher::WorkingFolder(std::getenv("XDG_CONFIG_HOME"),
+                                                       std::getenv("HOME"), target.folderName);
+    const launcher::LaunchDecision decision =
+        launcher::PrepareLaunch(target, folder, launcher::ReadAccessFacts(target));
+    if (!decision.message.empty()) {
+        return Explain(argc, argv, decision.message, decision.isError);
+    }
+    if (chdir(decision.folder.c_str()) != 0) {
+        return Explain(argc, argv,
+                       "Hardware Monitor Error!\nCan't enter " + decision.folder + ": " +
+                           std::strerror(errno),
+                       true);
+    }
+    // The program's name stays its own: its windows take their class from it.
+    const std::string name = target.program.substr(target.program.rfind('/') + 1);
+    char* const programArgv[] = {const_cast<char*>(name.c_str()), nullptr};
+    execv(target.program.c_str(), programArgv);
+    return Explain(argc, argv,
+                   "Hardware Monitor Error!\nCan't start " + target.program + ": " +
+                       std::strerror(errno),
+                   true);
+}
