@@ -38,7 +38,7 @@ class DesktopCitizen : public MonitorTest {
 protected:
     void SetUp() override {
         MonitorTest::SetUp();
-        fl_open_display();
+        fw::AfxOpenDisplay(); // as the program opens it
         if (!testsupport::HasXTest(fl_display)) {
             GTEST_SKIP() << "no XTest on this display";
         }
