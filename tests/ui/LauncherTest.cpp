@@ -125,8 +125,8 @@ TEST_F(LauncherPrepare, NeverReplacesWhatTheUserHas) {
 }
 
 TEST_F(LauncherPrepare, OutsideTheGroupNamesTheRemedyAndStillMakesTheFolder) {
-    const auto decision = launcher::PrepareLaunch(m_target, m_folder,
-                                                  AccessFacts{EACCES, true, false, false, "tester1"});
+    const auto decision = launcher::PrepareLaunch(
+        m_target, m_folder, AccessFacts{EACCES, true, false, false, "tester1"});
     EXPECT_TRUE(decision.isError);
     // An administrator types it in their own shell: the user is named, never $USER.
     EXPECT_NE(decision.message.find("sudo adduser tester1 hwmonitor"), std::string::npos);
@@ -136,8 +136,8 @@ TEST_F(LauncherPrepare, OutsideTheGroupNamesTheRemedyAndStillMakesTheFolder) {
 }
 
 TEST_F(LauncherPrepare, AddedButNotLoggedInAgainIsToldToLogIn) {
-    const auto decision = launcher::PrepareLaunch(m_target, m_folder,
-                                                  AccessFacts{EACCES, true, true, false, "tester1"});
+    const auto decision = launcher::PrepareLaunch(
+        m_target, m_folder, AccessFacts{EACCES, true, true, false, "tester1"});
     EXPECT_NE(decision.message.find("Log out and in again"), std::string::npos);
     EXPECT_NE(decision.message.find("sudo adduser tester1 hwmonitor"), std::string::npos);
 }
@@ -146,8 +146,8 @@ TEST(LauncherAccess, EveryGroupRemedyNamesTheUser) {
     LaunchTarget target;
     target.program = "/usr/libexec/hwmonitor/hwmonitor";
     target.group = "hwmonitor";
-    for (AccessProblem problem : {AccessProblem::kNotInGroup, AccessProblem::kNotYetInGroup,
-                                  AccessProblem::kOther}) {
+    for (AccessProblem problem :
+         {AccessProblem::kNotInGroup, AccessProblem::kNotYetInGroup, AccessProblem::kOther}) {
         const std::string text = launcher::AccessProblemText(problem, EACCES, target, "tester1");
         EXPECT_NE(text.find("sudo adduser tester1 hwmonitor"), std::string::npos) << text;
         EXPECT_EQ(text.find("$USER"), std::string::npos) << text;
@@ -219,8 +219,7 @@ TEST_F(LauncherPciFunctions, AnEmptyOrMissingListIsTellingOrUnknown) {
 
 TEST(LauncherPciFunctionsText, SaysWhatIsMissingAndPointsToTheDemo) {
     const std::string text = launcher::NoMonitorFunctionText();
-    EXPECT_NE(text.find("no hardware-monitoring function 1106:3057 on this PC"),
-              std::string::npos);
+    EXPECT_NE(text.find("no hardware-monitoring function 1106:3057 on this PC"), std::string::npos);
     EXPECT_NE(text.find("hwmonitor-demo"), std::string::npos);
     EXPECT_NE(text.find("simulated board"), std::string::npos);
     EXPECT_EQ(text.find("BIOS"), std::string::npos);
