@@ -119,7 +119,8 @@ test_arch() {
   as_user "$home" --init-groups sh -c "exec $exec_line" &
   local demo=$!
   local window
-  window=$(wait_for_window "^Hardware Monitoring System$") || fail "the demo's window did not open"
+  window=$(wait_for_window "^Hardware Monitoring System - Demo on a simulated board$") ||
+    fail "the demo's window did not open"
   DISPLAY=$display xprop -id "$window" WM_CLASS | grep -q '"hwmonitor-demo", "Hwmonitor-demo"' ||
     fail "window class: $(DISPLAY=$display xprop -id "$window" WM_CLASS)"
   local folder="$home/.config/hwmonitor-demo"

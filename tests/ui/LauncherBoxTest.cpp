@@ -27,31 +27,6 @@ struct LaunchResult {
     bool boxShown = false;
 };
 
-// The top-level window named `title`, searched the way a window manager would see it.
-Window FindTopLevel(Display* display, const char* title) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-        return 0;
-    }
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        char* name = nullptr;
-        XWindowAttributes attributes{};
-        if (XFetchName(display, children[i], &name) != 0 && name != nullptr &&
-            std::string(name) == title &&
-            XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable) {
-            found = children[i];
-        }
-        XFree(name);
-    }
-    XFree(children);
-    return found;
-}
-
 class LauncherBox : public testsupport::ScratchDirectoryTest {
 protected:
     void SetUp() override {
@@ -107,7 +82,7 @@ protected:
                 waitpid(child, &status, 0);
                 break;
             }
-            const Window box = FindTopLevel(m_display, "Hardware Monitor");
+            const Window box = testsupport::FindTopLevel(m_display, "Hardware Monitor");
             if (box != 0 && !run.boxShown) {
                 run.boxShown = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(200)); // let it draw
