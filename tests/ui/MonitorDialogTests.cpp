@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/framework/Testing.h"
+#include "platform/framework/testing/Testing.h"
 #include "platform/framework/WindowImpl.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/res/Resources.h"
