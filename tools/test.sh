@@ -37,9 +37,7 @@ run_build i686 -DCMAKE_BUILD_TYPE=RelWithDebInfo --toolchain cmake/i686-linux-gn
 ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_build sanitize -DCMAKE_BUILD_TYPE=Debug -DHWMON_SANITIZE=ON -DHWMON_BUILD_BENCH=OFF
 
-if [ -x tools/fuzz.sh ]; then
-  tools/fuzz.sh 60
-fi
+tools/fuzz.sh 60
 
 bash tools/package.sh
 bash tools/test-package.sh
