@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # The X libraries' -dev packages: the programs link the toolkit's static archive. locales:
 # the tests compile a locale whose decimal separator is a comma.
 packages=(g++ cmake ninja-build libfltk1.3-dev libpng-dev libgtest-dev libbenchmark-dev
-          libxtst-dev xvfb xauth clang libclang-rt-14-dev libcap2-bin python3 locales
+          libxtst-dev xvfb xauth clang libclang-rt-14-dev libcap2-bin python3 locales strace
           libxrender-dev libxcursor-dev libxfixes-dev libxext-dev libxft-dev libfontconfig-dev
           libxinerama-dev
           g++-i686-linux-gnu libfltk1.3-dev:i386 libpng-dev:i386 libgtest-dev:i386
