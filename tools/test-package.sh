@@ -45,7 +45,7 @@ snapshot() {
     \( -path /var/lib/dpkg -o -path /var/lib/apt -o -path /var/lib/systemd \) -prune -o \
     -print 2>/dev/null | sort
   cat /etc/group /etc/gshadow
-  ls /var/lib/dpkg/info | grep '^hwmonitor[.:]' || true
+  find /var/lib/dpkg/info -maxdepth 1 -name 'hwmonitor[.:]*' -printf '%f\n' | sort
   dpkg-query -W -f='${db:Status-Abbrev}\n' hwmonitor 2>/dev/null || true
 }
 
@@ -152,14 +152,14 @@ test_arch() {
   adduser --quiet "$user" hwmonitor
   status=0
   out=$(as_user "$home" --clear-groups env DISPLAY= /usr/bin/hwmonitor 2>&1) || status=$?
-  [ "$status" = 1 ] && grep -q "Log out and in again" <<<"$out" || fail "old session: $status $out"
+  { [ "$status" = 1 ] && grep -q "Log out and in again" <<<"$out"; } || fail "old session: $status $out"
 
   # A new session: no board description yet, so the launcher says where it goes.
   status=0
   out=$(as_user "$home" --init-groups env DISPLAY= /usr/bin/hwmonitor 2>&1) || status=$?
   [ "$status" = 1 ] || fail "without hmhard.dat: exit status $status"
-  grep -qF "$home/.config/hwmonitor/hmhard.dat" <<<"$out" &&
-    grep -qF /usr/share/doc/hwmonitor/examples/hmhard.dat <<<"$out" || fail "no directions: $out"
+  { grep -qF "$home/.config/hwmonitor/hmhard.dat" <<<"$out" &&
+    grep -qF /usr/share/doc/hwmonitor/examples/hmhard.dat <<<"$out"; } || fail "no directions: $out"
   [ -f "$home/.config/hwmonitor/default.dat" ] || fail "default.dat not seeded"
 
   # With one, the launcher looks for the monitoring function; this machine has none, so it
@@ -168,8 +168,8 @@ test_arch() {
   status=0
   out=$(as_user "$home" --init-groups env DISPLAY= /usr/bin/hwmonitor 2>&1) || status=$?
   [ "$status" = 1 ] || fail "without the monitoring function: exit status $status"
-  grep -qF "no hardware-monitoring function 1106:3057 on this PC" <<<"$out" &&
-    grep -qF "simulated board" <<<"$out" || fail "no word of the missing function: $out"
+  { grep -qF "no hardware-monitoring function 1106:3057 on this PC" <<<"$out" &&
+    grep -qF "simulated board" <<<"$out"; } || fail "no word of the missing function: $out"
   as_user "$home" --init-groups /usr/bin/hwmonitor 2>/dev/null &
   launcher=$!
   window=$(wait_for_window "^Hardware Monitor$") || fail "no box for the missing function"
