@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "hw/BoardConfig.h"
-#include "hw/ExactArithmetic.h"
+#include "arith/ExactArithmetic.h"
 #include "hw/SensorChip.h"
 #include "hw/TemperatureTable.h"
 
