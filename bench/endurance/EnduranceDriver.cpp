@@ -16,14 +16,14 @@
 #include <unistd.h>
 
 #include "hw/SensorChip.h"
-#include "platform/framework/Testing.h"
+#include "platform/framework/testing/Testing.h"
 #include "platform/sim/SimulatedBoard.h"
 #include "platform/sim/TypicalBoard.h"
 #include "ui/MonitorApp.h"
 #include "ui/MonitorDlg.h"
 #include "ui/res/Resources.h"
 
-CMonitorApp theApp;
+CMonitorApp theApp(MonitorResources());
 
 namespace {
 
