@@ -214,7 +214,21 @@ public:
             repaintAlone_ = false;
         }
         draw_box();
-        draw_label(x(), y(), w(), h(), align());
+        if (split_ == std::string::npos || label() == nullptr || caption_ != label()) {
+            draw_label(x(), y(), w(), h(), align());
+            return;
+        }
+        fl_font(labelfont(), labelsize());
+        fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+        const Fl_Align side = FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_LEFT;
+        fl_draw(caption_.substr(0, split_).c_str(), x(), y(), offset_, h(), side, nullptr, 0);
+        fl_draw(caption_.c_str() + split_, x() + offset_, y(), w() - offset_, h(), side, nullptr,
+                0);
+    }
+    void SetTail(const std::string& caption, size_t split, int offset) {
+        caption_ = caption;
+        split_ = split;
+        offset_ = offset;
     }
 
     // A new text is drawn by the toolkit drawing the whole window again within the text's
@@ -256,6 +270,9 @@ private:
         return true;
     }
 
+    std::string caption_;
+    size_t split_ = std::string::npos;
+    int offset_ = 0;
     bool repaintAlone_ = false;
 };
 
@@ -365,6 +382,10 @@ Fl_Widget* NewStaticText(int x, int y, int w, int h, bool mnemonics) {
 
 void SetStaticText(Fl_Widget* text, const char* value) {
     static_cast<StaticText*>(text)->SetText(value);
+}
+
+void SetCaptionTail(Fl_Widget* staticText, const std::string& caption, size_t split, int offset) {
+    static_cast<StaticText*>(staticText)->SetTail(caption, split, offset);
 }
 
 Fl_Widget* NewGroupFrame(int x, int y, int w, int h, bool mnemonics) {
