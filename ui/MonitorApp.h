@@ -5,14 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "monitor/StartupErrors.h"
 #include "platform/framework/Framework.h"
-
-// Caption and texts of the start-up error boxes.
-inline constexpr char kStartupErrorCaption[] = "Hardware Monitor";
-inline constexpr char kBoardFileErrorText[] =
-    "Hardware Monitor Error!\nCan't find 'hmhard.dat' file or file damaged !!";
-inline constexpr char kNotInitialisedErrorText[] =
-    "Hardware Monitor Error!\nHardware Monitor doesn't be initialized by your BIOS !!";
 
 // Why the monitoring hardware could not be reached at start-up.
 struct PortAccessRefusal {
