@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # The X libraries' -dev packages: the programs link the toolkit's static archive. locales:
 # the tests compile a locale whose decimal separator is a comma.
 packages=(g++ cmake ninja-build libfltk1.3-dev libpng-dev libgtest-dev libbenchmark-dev
-          libxtst-dev xvfb xauth clang libclang-rt-14-dev libcap2-bin python3 locales
+          libxtst-dev xvfb xauth clang libclang-rt-14-dev libcap2-bin python3 locales strace
           libxrender-dev libxcursor-dev libxfixes-dev libxext-dev libxft-dev libfontconfig-dev
           libxinerama-dev
           g++-i686-linux-gnu libfltk1.3-dev:i386 libpng-dev:i386 libgtest-dev:i386
@@ -37,9 +37,7 @@ run_build i686 -DCMAKE_BUILD_TYPE=RelWithDebInfo --toolchain cmake/i686-linux-gn
 ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_build sanitize -DCMAKE_BUILD_TYPE=Debug -DHWMON_SANITIZE=ON -DHWMON_BUILD_BENCH=OFF
 
-if [ -x tools/fuzz.sh ]; then
-  tools/fuzz.sh 60
-fi
+tools/fuzz.sh 60
 
 bash tools/package.sh
 bash tools/test-package.sh

@@ -1,5 +1,5 @@
 // The program's real templates built by the framework: the monitor dialog with its 51
-// controls and the About box over it.
+// controls and the About box over it, as plain dialogs without the program's handlers.
 
 // The test library first: the toolkit's drawing header brings in X11, whose macros
 // (None among them) would break it.
@@ -8,13 +8,51 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
+#include "platform/framework/Testing.h"
 #include "platform/framework/WindowImpl.h"
-#include "tests/framework/TestSupport.h"
 #include "ui/res/ResourceIds.h"
+#include "ui/res/Resources.h"
 
-namespace fwtest {
 namespace {
+
+using namespace fw;
+namespace testing = fw::testing;
+
+// The template alone: records the commands that reach it.
+class TemplateDialog : public CDialog {
+public:
+    explicit TemplateDialog(int templateId) : CDialog(templateId) {}
+    BOOL OnCommand(UINT id) override {
+        commands.push_back(id);
+        return CDialog::OnCommand(id);
+    }
+    std::vector<UINT> commands;
+};
+
+class MonitorDialog : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterResources(MonitorResources()); }
+};
+
+// Runs the dialog modally with `body` inside its loop, then cancels it unless the body ended it.
+void RunDialog(CDialog& dlg, const std::function<void()>& body) {
+    AfxOpenDisplay(); // as the program opens it
+    auto running = std::make_shared<bool>(true);
+    testing::WhenModal([&dlg, &body, running] {
+        body();
+        testing::WhenModal([&dlg, running] {
+            if (*running) {
+                dlg.EndDialog(IDCANCEL);
+            }
+        });
+    });
+    dlg.DoModal();
+    *running = false;
+}
 
 const std::vector<int> kMonitorTabOrder = {
     IDC_UPDATE,          IDC_UPDATE_SAVE,    IDC_DEFAULT_SETTING, IDC_USER_SETTING,
@@ -27,10 +65,10 @@ int Px(int du, double unit, int divisor) {
     return static_cast<int>(std::lround(du * unit / divisor));
 }
 
-TEST(MonitorDialog, EveryControlOfTheTemplateIsBuiltWhereItBelongs) {
+TEST_F(MonitorDialog, EveryControlOfTheTemplateIsBuiltWhereItBelongs) {
     const DialogTemplate* t = FindDialogTemplate(IDD_MONITOR_DIALOG);
     ASSERT_NE(t, nullptr);
-    RecordingDialog dlg(IDD_MONITOR_DIALOG);
+    TemplateDialog dlg(IDD_MONITOR_DIALOG);
     RunDialog(dlg, [&] {
         double avg = 0;
         int height = 0;
@@ -61,8 +99,8 @@ TEST(MonitorDialog, EveryControlOfTheTemplateIsBuiltWhereItBelongs) {
 }
 
 // Nothing cut off: every caption fits its control at the font the dialog got.
-TEST(MonitorDialog, CaptionsFitTheirControls) {
-    RecordingDialog dlg(IDD_MONITOR_DIALOG);
+TEST_F(MonitorDialog, CaptionsFitTheirControls) {
+    TemplateDialog dlg(IDD_MONITOR_DIALOG);
     RunDialog(dlg, [&] {
         const DialogWindow* window = dlg.Impl()->window;
         fl_font(window->font.face, window->font.size);
@@ -83,8 +121,8 @@ TEST(MonitorDialog, CaptionsFitTheirControls) {
     });
 }
 
-TEST(MonitorDialog, FocusStartsOnUpdateAndTabWalksTheTwentyStops) {
-    RecordingDialog dlg(IDD_MONITOR_DIALOG);
+TEST_F(MonitorDialog, FocusStartsOnUpdateAndTabWalksTheTwentyStops) {
+    TemplateDialog dlg(IDD_MONITOR_DIALOG);
     RunDialog(dlg, [&] {
         EXPECT_EQ(testing::FocusedControlId(&dlg), IDC_UPDATE);
         std::vector<int> walked = {testing::FocusedControlId(&dlg)};
@@ -98,8 +136,8 @@ TEST(MonitorDialog, FocusStartsOnUpdateAndTabWalksTheTwentyStops) {
     });
 }
 
-TEST(MonitorDialog, EnterInAnEditBoxActivatesUpdate) {
-    RecordingDialog dlg(IDD_MONITOR_DIALOG);
+TEST_F(MonitorDialog, EnterInAnEditBoxActivatesUpdate) {
+    TemplateDialog dlg(IDD_MONITOR_DIALOG);
     RunDialog(dlg, [&] {
         testing::TypeText(&dlg, IDC_CPU_OVER_TEMP, "55");
         testing::PressKey(&dlg, FL_Enter);
@@ -107,8 +145,8 @@ TEST(MonitorDialog, EnterInAnEditBoxActivatesUpdate) {
     });
 }
 
-TEST(MonitorDialog, TheIntervalListHoldsSevenStringsInOrder) {
-    RecordingDialog dlg(IDD_MONITOR_DIALOG);
+TEST_F(MonitorDialog, TheIntervalListHoldsSevenStringsInOrder) {
+    TemplateDialog dlg(IDD_MONITOR_DIALOG);
     RunDialog(dlg, [&] {
         const char* expected[] = {"2 Seconds", "5 Seconds",  "10 Seconds", "30 Seconds",
                                   "1 Minute",  "10 Minutes", "30 Minutes"};
@@ -120,8 +158,8 @@ TEST(MonitorDialog, TheIntervalListHoldsSevenStringsInOrder) {
     });
 }
 
-TEST(MonitorDialog, TheUnitButtonsExcludeEachOtherAndNothingElse) {
-    RecordingDialog dlg(IDD_MONITOR_DIALOG);
+TEST_F(MonitorDialog, TheUnitButtonsExcludeEachOtherAndNothingElse) {
+    TemplateDialog dlg(IDD_MONITOR_DIALOG);
     RunDialog(dlg, [&] {
         dlg.CheckDlgButton(IDC_CPU_OVER_ALARM, 1);
         testing::Click(&dlg, IDC_CELSIUS);
@@ -134,8 +172,8 @@ TEST(MonitorDialog, TheUnitButtonsExcludeEachOtherAndNothingElse) {
     });
 }
 
-TEST(MonitorDialog, TheAboutBoxOpensOverTheMonitorDialogAndAnyWayOutReturns) {
-    RecordingDialog monitor(IDD_MONITOR_DIALOG);
+TEST_F(MonitorDialog, TheAboutBoxOpensOverTheMonitorDialogAndAnyWayOutReturns) {
+    TemplateDialog monitor(IDD_MONITOR_DIALOG);
     AfxGetApp()->m_pMainWnd = &monitor;
     RunDialog(monitor, [&] {
         struct Way {
@@ -173,4 +211,3 @@ TEST(MonitorDialog, TheAboutBoxOpensOverTheMonitorDialogAndAnyWayOutReturns) {
 }
 
 } // namespace
-} // namespace fwtest
