@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/framework/Testing.h"
 #include "platform/framework/WindowImpl.h"
+#include "platform/framework/testing/Testing.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/res/Resources.h"
 
@@ -54,71 +54,87 @@ void RunDialog(CDialog& dlg, const std::function<void()>& body) {
     *running = false;
 }
 
-const std::vector<int> kMonitorTabOrder = {
-    IDC_UPDATE,          IDC_UPDATE_SAVE,    IDC_DEFAULT_SETTING, IDC_USER_SETTING,
-    IDC_CLOSE,           IDC_MINIMIZE,       IDC_CPU_OVER_TEMP,   IDC_CPU_HYS_TEMP,
-    IDC_SYS_OVER_TEMP,   IDC_SYS_HYS_TEMP,   IDC_CELSIUS,         IDC_FAHRENHEIT,
-    IDC_VOLT_HIGH_LIMIT, IDC_VOLT_LOW_LIMIT, IDC_POLL_INTERVAL,   IDC_CPU_OVER_ALARM,
-    IDC_SYS_OVER_ALARM,  IDC_VOLT_ALARM,     IDC_CPU_FAN_ALARM,   IDC_SYS_FAN_ALARM};
-
 int Px(int du, double unit, int divisor) {
     return static_cast<int>(std::lround(du * unit / divisor));
 }
 
-TEST_F(MonitorDialog, EveryControlOfTheTemplateIsBuiltWhereItBelongs) {
-    const DialogTemplate* t = FindDialogTemplate(IDD_MONITOR_DIALOG);
-    ASSERT_NE(t, nullptr);
-    TemplateDialog dlg(IDD_MONITOR_DIALOG);
-    RunDialog(dlg, [&] {
-        double avg = 0;
-        int height = 0;
-        testing::DialogBaseUnits(&dlg, &avg, &height);
-        const auto controls = testing::Controls(&dlg);
-        ASSERT_EQ(controls.size(), 51u);
-        for (size_t i = 0; i < controls.size(); ++i) {
-            const ControlTemplate& row = t->controls[i];
-            const auto& c = controls[i];
-            SCOPED_TRACE("row " + std::to_string(i + 1));
-            EXPECT_EQ(c.id, row.id);
-            EXPECT_EQ(c.kind, row.kind);
-            EXPECT_EQ(c.x, Px(row.x, avg, 4));
-            EXPECT_EQ(c.y, Px(row.y, height, 8));
-            const bool captioned = row.kind != ControlKind::Edit &&
-                                   row.kind != ControlKind::DropDownList &&
-                                   row.kind != ControlKind::Bitmap;
-            EXPECT_EQ(c.text, captioned ? row.text : "");
-            if (row.kind == ControlKind::Bitmap) {
-                EXPECT_EQ(c.w, 164); // the logo's own size
-                EXPECT_EQ(c.h, 31);
-            } else if (row.kind != ControlKind::DropDownList) {
-                EXPECT_EQ(c.w, Px(row.x + row.w, avg, 4) - c.x);
-                EXPECT_EQ(c.h, Px(row.y + row.h, height, 8) - c.y);
-            }
+// The tab stops of a template, in template order.
+std::vector<int> TabStops(int templateId) {
+    std::vector<int> stops;
+    for (const ControlTemplate& row : FindDialogTemplate(templateId)->controls) {
+        if (row.styles & kTabStop) {
+            stops.push_back(row.id);
         }
-    });
+    }
+    return stops;
+}
+
+// The template's rows are the layout's one table: every control is built at its row's
+// position and size in dialog units, with its text; pictures take their image's own size.
+TEST_F(MonitorDialog, EveryControlOfBothTemplatesIsBuiltWhereItsRowSays) {
+    for (int templateId : {IDD_MONITOR_DIALOG, IDD_ABOUTBOX}) {
+        SCOPED_TRACE("dialog " + std::to_string(templateId));
+        const DialogTemplate* t = FindDialogTemplate(templateId);
+        ASSERT_NE(t, nullptr);
+        TemplateDialog dlg(templateId);
+        RunDialog(dlg, [&] {
+            double avg = 0;
+            int height = 0;
+            testing::DialogBaseUnits(&dlg, &avg, &height);
+            const auto controls = testing::Controls(&dlg);
+            ASSERT_EQ(controls.size(), t->controls.size());
+            for (size_t i = 0; i < controls.size(); ++i) {
+                const ControlTemplate& row = t->controls[i];
+                const auto& c = controls[i];
+                SCOPED_TRACE("row " + std::to_string(i + 1));
+                EXPECT_EQ(c.id, row.id);
+                EXPECT_EQ(c.kind, row.kind);
+                EXPECT_EQ(c.x, Px(row.x, avg, 4));
+                EXPECT_EQ(c.y, Px(row.y, height, 8));
+                const bool picture =
+                    row.kind == ControlKind::Bitmap || row.kind == ControlKind::Icon;
+                const bool captioned = !picture && row.kind != ControlKind::Edit &&
+                                       row.kind != ControlKind::DropDownList;
+                EXPECT_EQ(c.text, captioned ? row.text : "");
+                if (row.kind == ControlKind::Bitmap) {
+                    EXPECT_EQ(c.w, 164); // the logo's own size
+                    EXPECT_EQ(c.h, 31);
+                } else if (row.kind == ControlKind::Icon) {
+                    EXPECT_EQ(c.w, 32); // the icon's own size
+                    EXPECT_EQ(c.h, 32);
+                } else if (row.kind != ControlKind::DropDownList) {
+                    EXPECT_EQ(c.w, Px(row.x + row.w, avg, 4) - c.x);
+                    EXPECT_EQ(c.h, Px(row.y + row.h, height, 8) - c.y);
+                }
+            }
+        });
+    }
 }
 
 // Nothing cut off: every caption fits its control at the font the dialog got.
-TEST_F(MonitorDialog, CaptionsFitTheirControls) {
-    TemplateDialog dlg(IDD_MONITOR_DIALOG);
-    RunDialog(dlg, [&] {
-        const DialogWindow* window = dlg.Impl()->window;
-        fl_font(window->font.face, window->font.size);
-        for (const auto& c : testing::Controls(&dlg)) {
-            if (c.kind != ControlKind::TextLeft && c.kind != ControlKind::TextRight &&
-                c.kind != ControlKind::PushButton && c.kind != ControlKind::DefPushButton) {
-                continue;
-            }
-            std::string shown; // as drawn: no mnemonic marks, trailing blanks invisible
-            for (char ch : c.text) {
-                if (ch != '&') {
-                    shown += ch;
+TEST_F(MonitorDialog, CaptionsOfBothTemplatesFitTheirControls) {
+    for (int templateId : {IDD_MONITOR_DIALOG, IDD_ABOUTBOX}) {
+        SCOPED_TRACE("dialog " + std::to_string(templateId));
+        TemplateDialog dlg(templateId);
+        RunDialog(dlg, [&] {
+            const DialogWindow* window = dlg.Impl()->window;
+            fl_font(window->font.face, window->font.size);
+            for (const auto& c : testing::Controls(&dlg)) {
+                if (c.kind != ControlKind::TextLeft && c.kind != ControlKind::TextRight &&
+                    c.kind != ControlKind::PushButton && c.kind != ControlKind::DefPushButton) {
+                    continue;
                 }
+                std::string shown; // as drawn: no mnemonic marks, trailing blanks invisible
+                for (char ch : c.text) {
+                    if (ch != '&') {
+                        shown += ch;
+                    }
+                }
+                shown.erase(shown.find_last_not_of(' ') + 1);
+                EXPECT_LE(fl_width(shown.c_str()), c.w) << '"' << c.text << '"';
             }
-            shown.erase(shown.find_last_not_of(' ') + 1);
-            EXPECT_LE(fl_width(shown.c_str()), c.w) << '"' << c.text << '"';
-        }
-    });
+        });
+    }
 }
 
 TEST_F(MonitorDialog, FocusStartsOnUpdateAndTabWalksTheTwentyStops) {
@@ -126,11 +142,13 @@ TEST_F(MonitorDialog, FocusStartsOnUpdateAndTabWalksTheTwentyStops) {
     RunDialog(dlg, [&] {
         EXPECT_EQ(testing::FocusedControlId(&dlg), IDC_UPDATE);
         std::vector<int> walked = {testing::FocusedControlId(&dlg)};
-        for (size_t i = 0; i < kMonitorTabOrder.size(); ++i) {
+        const std::vector<int> stops = TabStops(IDD_MONITOR_DIALOG);
+        ASSERT_EQ(stops.size(), 20u);
+        for (size_t i = 0; i < stops.size(); ++i) {
             testing::PressKey(&dlg, FL_Tab);
             walked.push_back(testing::FocusedControlId(&dlg));
         }
-        std::vector<int> expected = kMonitorTabOrder;
+        std::vector<int> expected = stops;
         expected.push_back(IDC_UPDATE);
         EXPECT_EQ(walked, expected);
     });
