@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "monitor/StartupErrors.h"
+#include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Framework.h"
 
 // Why the monitoring hardware could not be reached at start-up.
@@ -20,7 +21,9 @@ inline constexpr char kNeededCapabilities[] = "cap_sys_admin,cap_sys_rawio";
 
 class CMonitorApp : public fw::CWinApp {
 public:
-    CMonitorApp();
+    // `resources` are the templates, pictures and strings it registers at start-up: the
+    // monitor's own, or the demo's.
+    explicit CMonitorApp(const fw::ResourceTable& resources);
 
     // Hardware access is obtained before the framework starts (it needs privileges the
     // program gives up straight after); a refusal is recorded here and shown by InitInstance,
@@ -34,6 +37,7 @@ public:
 private:
     void ShowStartupError(const char* text);
 
+    const fw::ResourceTable* m_resources;
     PortAccessRefusal m_portRefusal;
 };
 

@@ -29,6 +29,11 @@ std::vector<std::string> ReadAtomNames(Display* display, Window window, const ch
 Window ReadTransientFor(Display* display, Window window); // 0 when not transient
 bool ReadSizeHints(Display* display, Window window, XSizeHints* hints);
 
+// A mapped top-level window whose name (WM_NAME) is `title`; 0 when there is none. Without a
+// window manager these are the root window's children.
+Window FindTopLevel(Display* display, const std::string& title);
+std::string ReadName(Display* display, Window window); // WM_NAME, empty when absent
+
 // Everything a window manager takes from one top-level window.
 struct Presentation {
     ClassHint wmClass;
