@@ -1,6 +1,6 @@
 #include "monitor/AlarmRules.h"
 
-#include "hw/ExactArithmetic.h"
+#include "arith/ExactArithmetic.h"
 #include "hw/SensorChip.h"
 #include "monitor/AlarmTexts.h"
 

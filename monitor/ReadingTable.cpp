@@ -1,6 +1,6 @@
 #include "monitor/ReadingTable.h"
 
-#include "hw/ExactArithmetic.h"
+#include "arith/ExactArithmetic.h"
 #include "hw/SensorChip.h"
 #include "monitor/DisplayFormats.h"
 #include "settings/TemperatureUnits.h"

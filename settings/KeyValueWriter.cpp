@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -148,8 +149,10 @@ bool RewriteInPlace(int dirFd, const char* name, const struct stat& old, const s
 }
 
 // `listable`: the folder could be opened for reading, so it can be searched and synced.
+// `fixedMode`: the permission bits the file ends with, whatever the old file had and whatever
+// the umask; otherwise the old file's bits, or those of a new file.
 bool SaveInDirectory(int dirFd, bool listable, const std::string& name, const std::string& text,
-                     FileSystemCalls& calls) {
+                     std::optional<mode_t> fixedMode, FileSystemCalls& calls) {
     // The type is judged before anything is opened: a device, FIFO or directory (or a link
     // put there meanwhile) is never opened for writing.
     struct stat old {};
@@ -167,15 +170,18 @@ bool SaveInDirectory(int dirFd, bool listable, const std::string& name, const st
     if (listable) {
         RemoveStaleTempFiles(dirFd, name, calls);
     }
-    const mode_t mode = exists ? (old.st_mode & kPermissionBits) : kNewFileMode;
+    const mode_t mode = fixedMode ? *fixedMode & kPermissionBits
+                                  : (exists ? (old.st_mode & kPermissionBits) : kNewFileMode);
     std::string tempName;
     bool refused = false;
     const int fd = CreateTempFile(dirFd, name, mode, calls, &tempName, &refused);
     if (fd < 0) {
         return exists && refused && RewriteInPlace(dirFd, name.c_str(), old, text, calls);
     }
-    const bool written = (!exists || KeepOwnerAndMode(fd, old, mode, calls)) &&
-                         WriteAll(fd, text, calls) && calls.Fsync(fd) == 0;
+    // A fixed mode must survive the umask, which the open call's mode passed through.
+    const bool modeSet =
+        exists ? KeepOwnerAndMode(fd, old, mode, calls) : !fixedMode || calls.Fchmod(fd, mode) == 0;
+    const bool written = modeSet && WriteAll(fd, text, calls) && calls.Fsync(fd) == 0;
     const bool closed = calls.Close(fd) == 0;
     if (!written || !closed) {
         calls.UnlinkAt(dirFd, tempName.c_str());
@@ -192,10 +198,8 @@ bool SaveInDirectory(int dirFd, bool listable, const std::string& name, const st
     return !listable || calls.Fsync(dirFd) == 0 || errno == EINVAL;
 }
 
-} // namespace
-
-bool WriteKeyValueFile(const char* fileName, std::span<const KeyValueEntry> entries,
-                       FileSystemCalls& calls) {
+bool ReplaceFile(const char* fileName, const std::string& contents, std::optional<mode_t> fixedMode,
+                 FileSystemCalls& calls) {
     SaveTarget target;
     if (fileName == nullptr || !ResolveSaveTarget(fileName, calls, &target)) {
         return false;
@@ -210,8 +214,20 @@ bool WriteKeyValueFile(const char* fileName, std::span<const KeyValueEntry> entr
     if (dirFd < 0) {
         return false;
     }
-    const bool saved = SaveInDirectory(dirFd, listable, target.name, FileContents(entries), calls);
+    const bool saved = SaveInDirectory(dirFd, listable, target.name, contents, fixedMode, calls);
     // Only read through: its close cannot lose anything.
     calls.Close(dirFd);
     return saved;
+}
+
+} // namespace
+
+bool WriteKeyValueFile(const char* fileName, std::span<const KeyValueEntry> entries,
+                       FileSystemCalls& calls) {
+    return ReplaceFile(fileName, FileContents(entries), std::nullopt, calls);
+}
+
+bool WriteWholeFile(const char* fileName, const std::string& contents, mode_t mode,
+                    FileSystemCalls& calls) {
+    return ReplaceFile(fileName, contents, mode, calls);
 }

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "hw/ExactArithmetic.h"
+#include "arith/ExactArithmetic.h"
 #include "hw/SensorChip.h"
 #include "monitor/AlarmRules.h"
 #include "monitor/AlarmTexts.h"

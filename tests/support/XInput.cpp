@@ -61,6 +61,14 @@ Window FindTopLevel(Display* display, const std::string& title) {
     return found;
 }
 
+void XPressChord(Display* display, KeySym modifier, KeySym keysym) {
+    const KeyCode held = XKeysymToKeycode(display, modifier);
+    XTestFakeKeyEvent(display, held, True, CurrentTime);
+    XPressKey(display, keysym);
+    XTestFakeKeyEvent(display, held, False, CurrentTime);
+    XSync(display, False);
+}
+
 bool ReadClassHint(Display* display, Window window, ClassHint* hint) {
     XClassHint raw{};
     if (XGetClassHint(display, window, &raw) == 0) {

@@ -16,6 +16,8 @@ bool HasXTest(Display* display);
 void XClickAt(Display* display, int rootX, int rootY, unsigned button = 1);
 // A press and release of the key that carries `keysym`.
 void XPressKey(Display* display, KeySym keysym);
+// The same while the key that carries `modifier` (XK_Shift_L, ...) is held down.
+void XPressChord(Display* display, KeySym modifier, KeySym keysym);
 
 // Window properties as a window manager reads them.
 struct ClassHint {

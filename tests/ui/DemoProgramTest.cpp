@@ -57,6 +57,32 @@ protected:
         return 0;
     }
 
+    // A popup menu is a mapped top-level window the window manager never sees.
+    bool WaitForPopup() {
+        for (int i = 0; i < 250; ++i) {
+            Window root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            bool found = false;
+            if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children,
+                           &count) != 0) {
+                for (unsigned c = 0; c < count && !found; ++c) {
+                    XWindowAttributes attributes{};
+                    found = XGetWindowAttributes(m_display, children[c], &attributes) != 0 &&
+                            attributes.override_redirect && attributes.map_state == IsViewable;
+                }
+                XFree(children);
+            }
+            if (found) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100)); // and grabs
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     // The window manager's close button.
     void Close(Window window) {
         XEvent event{};
@@ -87,10 +113,32 @@ protected:
     pid_t m_child = 0;
 };
 
-TEST_F(DemoProgram, ItsWindowSaysTheBoardIsSimulated) {
+// The About box is reached from the keyboard as a user of a desktop whose window manager keeps
+// Alt+Space reaches it: Shift+F10 opens the system menu, whose last entry is About.
+TEST_F(DemoProgram, ItsWindowAndAboutBoxSayTheBoardIsSimulated) {
     const Window window = WaitForWindow(kDemoTitle);
     ASSERT_NE(window, 0u) << "no window titled " << kDemoTitle;
     EXPECT_EQ(testsupport::ReadName(m_display, window), kDemoTitle);
+
+    XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
+    XSync(m_display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    testsupport::XPressChord(m_display, XK_Shift_L, XK_F10);
+    ASSERT_TRUE(WaitForPopup()) << "Shift+F10 opened no menu";
+    testsupport::XPressKey(m_display, XK_Up);
+    testsupport::XPressKey(m_display, XK_Return);
+    const Window about = WaitForWindow("About Hardware Monitor Demo");
+    ASSERT_NE(about, 0u) << "Shift+F10, Up, Return opened no About box of the demo";
+    XSetInputFocus(m_display, about, RevertToPointerRoot, CurrentTime);
+    XSync(m_display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    testsupport::XPressKey(m_display, XK_Return); // its OK button
+    for (int i = 0; i < 100 && testsupport::FindTopLevel(m_display, "About Hardware Monitor Demo");
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(testsupport::FindTopLevel(m_display, "About Hardware Monitor Demo"), 0u);
+
     Close(window);
     EXPECT_EQ(WaitForExit(), 0);
 }
