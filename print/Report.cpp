@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "hw/ExactArithmetic.h"
+#include "arith/ExactArithmetic.h"
 #include "monitor/AlarmTexts.h"
 #include "settings/TemperatureUnits.h"
 
