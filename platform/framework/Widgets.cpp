@@ -150,8 +150,27 @@ public:
     StaticText(int x, int y, int w, int h, bool mnemonics) : Labelled(x, y, w, h, mnemonics) {}
     void draw() override {
         draw_box();
-        draw_label(x(), y(), w(), h(), align());
+        if (split_ == std::string::npos || label() == nullptr || caption_ != label()) {
+            draw_label(x(), y(), w(), h(), align());
+            return;
+        }
+        fl_font(labelfont(), labelsize());
+        fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+        const Fl_Align side = FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_LEFT;
+        fl_draw(caption_.substr(0, split_).c_str(), x(), y(), offset_, h(), side, nullptr, 0);
+        fl_draw(caption_.c_str() + split_, x() + offset_, y(), w() - offset_, h(), side, nullptr,
+                0);
     }
+    void SetTail(const std::string& caption, size_t split, int offset) {
+        caption_ = caption;
+        split_ = split;
+        offset_ = offset;
+    }
+
+private:
+    std::string caption_;
+    size_t split_ = std::string::npos;
+    int offset_ = 0;
 };
 
 // A group box is only a frame with a caption, drawn under the controls created after it;
@@ -285,6 +304,10 @@ Fl_Widget* NewCheckBox(int x, int y, int w, int h, bool mnemonics) {
 
 Fl_Widget* NewStaticText(int x, int y, int w, int h, bool mnemonics) {
     return new StaticText(x, y, w, h, mnemonics);
+}
+
+void SetCaptionTail(Fl_Widget* staticText, const std::string& caption, size_t split, int offset) {
+    static_cast<StaticText*>(staticText)->SetTail(caption, split, offset);
 }
 
 Fl_Widget* NewGroupFrame(int x, int y, int w, int h, bool mnemonics) {

@@ -29,6 +29,11 @@ bool ListSelect(Fl_Widget* list, int index); // false (and no selection) when ou
 int ListSelection(const Fl_Widget* list);    // -1 when none
 std::string ListText(const Fl_Widget* list, int index);
 
+// Draws a static text's caption in two pieces, its ending from `offset` pixels into the
+// control, so that the endings of a column of captions line up; only while the caption is
+// still `caption`.
+void SetCaptionTail(Fl_Widget* staticText, const std::string& caption, size_t split, int offset);
+
 // The label type that draws text with "&" mnemonics but never as toolkit symbols ("@").
 Fl_Labeltype PlainLabelType();
 

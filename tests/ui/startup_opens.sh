@@ -14,7 +14,7 @@ if [ "$(id -u)" != 0 ]; then
   echo "FAIL: needs root: to set file capabilities and to start the program as another user"
   exit 1
 fi
-for tool in strace setcap useradd userdel getent flock timeout; do
+for tool in strace setcap useradd userdel getent flock timeout install; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 
@@ -25,12 +25,12 @@ user=hwmon-opens
 work=$(mktemp -d /tmp/hwmon-opens.XXXXXX)
 cleanup() {
   rm -rf "$work"
-  flock /tmp/hwmon-system.lock userdel "$user" 2>/dev/null || true
+  userdel "$user" 2>/dev/null || true
 }
 trap cleanup EXIT
 chmod 0755 "$work"
 id -u "$user" >/dev/null 2>&1 ||
-  flock /tmp/hwmon-system.lock useradd --system --no-create-home --home-dir "$work/home" \
+  useradd --system --no-create-home --home-dir "$work/home" \
     --shell /bin/sh --user-group "$user"
 gid=$(id -g "$user")
 
