@@ -22,6 +22,9 @@ Fl_Input* NewEditBox(int x, int y, int w, int h);
 Fl_Choice* NewDropList(int x, int y, int w, int h);       // only these take the List* operations
 Fl_Widget* NewPicture(int x, int y, Fl_RGB_Image* image); // sized to the image
 
+// A new text for a static text control (only these), drawn on its own where it can be.
+void SetStaticText(Fl_Widget* text, const char* value);
+
 // Drop-down lists.
 int ListAdd(Fl_Widget* list, const char* text); // index of the new entry
 int ListCount(const Fl_Widget* list);
