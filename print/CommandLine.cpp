@@ -46,6 +46,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc && line.error.empty(); ++i) {
         const std::string_view arg = argv[i];
         std::string value;
+        if (arg == "--") {
+            // The end of the options; the programs take no other argument.
+            if (i + 1 < argc) {
+                line.error = "unexpected argument '" + std::string(argv[i + 1]) + "'";
+            }
+            break;
+        }
         if (arg == "--print") {
             line.print = true;
         } else if (arg == "--check") {

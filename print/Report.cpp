@@ -193,6 +193,9 @@ std::string OneLine(const std::string& text) {
 
 std::string FormatText(const PrintReport& report) {
     std::string out;
+    if (!report.read) {
+        return out; // the reason goes to standard error
+    }
     for (const ReadingSpec& spec : kReadings) {
         char line[400];
         const std::string value = FormatReading(spec.id, ShownValue(report, spec.id));

@@ -38,6 +38,8 @@ public:
     // program gives up straight after); a refusal is recorded here and shown by InitInstance,
     // since a box needs the display the framework opens. An error of 0 clears it.
     void RefuseStartForPortAccess(PortAccessRefusal refusal) { m_portRefusal = std::move(refusal); }
+    // The refusal recorded, for a start that reports it without a window.
+    const PortAccessRefusal& PortRefusal() const { return m_portRefusal; }
 
     // Shows the monitor dialog, or the one box that says why it cannot run. Always FALSE:
     // the process ends when the dialog or the box is closed.
