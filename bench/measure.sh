@@ -7,7 +7,9 @@
 #   - one tick, and one tick with its redraw (Google Benchmark, median of 5 repetitions);
 #   - the floors beside them (see measure_floor_* below): a bare Xlib program mapping a
 #     window of the dialog's size, started in turn with the demo, and the same program
-#     waking every 2 s for nothing; the ratios of the demo to the floors.
+#     waking every 2 s for nothing; the ratios of the demo to the floors;
+#   - the print mode (see measure_print_mode below): wall time and peak memory of
+#     `hwmonitor-demo --print` beside a static "hello world" built with the same flags.
 # Works with any build directory, a cross-built i686 one included: it builds the targets it
 # needs there and configures a Release build only when the directory does not exist yet.
 # Use an optimised build (Release or RelWithDebInfo).
@@ -86,6 +88,19 @@ report_floors() {
 }
 # ------------------------------------------------------------------------------------------
 
+# --- Print mode: one reading on the simulated board beside a static "hello world" built
+# with the same flags, started in turn (201 pairs); medians of wall time and peak memory.
+measure_print_mode() {
+  cmake --build "$build" --target print_measure print_floor_hello >/dev/null
+  prepare "$work/print"
+  (cd "$work/print" && "$build/bench/print/print_measure" 201 "$demo" --print -- \
+    "$build/bench/print/print_floor_hello") >"$work/print.txt"
+  awk '{ v[$1] = $2 } END {
+    printf "print mode, wall time:            %.2f ms hwmonitor-demo --print, %.2f ms static hello; ratio %.1f (medians of 201, in turn)\n", v["a_wall_ms"], v["b_wall_ms"], v["a_wall_ms"] / v["b_wall_ms"]
+    printf "print mode, peak resident memory: %d KiB hwmonitor-demo --print, %d KiB static hello\n", v["a_peak_rss_kib"], v["b_peak_rss_kib"] }' "$work/print.txt"
+}
+# ------------------------------------------------------------------------------------------
+
 prepare "$work/start"
 for run in $(seq "$starts"); do
   "$probe" "$demo" "$work/start" >"$work/start-$run.txt"
@@ -108,3 +123,4 @@ echo "CPU per minute, polling every 2 s: $(cat "$work"/cpu-*.txt | awk '/cpu_ms_
   --benchmark_filter='BM_Tick' 2>/dev/null | tee "$work/bench.txt" |
   awk '/_median/ { sub("_median", "", $1); printf "%-34s %s %s processor, %s %s wall (median of 5)\n", $1 ":", $4, $5, $2, $3 }'
 report_floors
+measure_print_mode
