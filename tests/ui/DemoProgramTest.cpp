@@ -2,6 +2,7 @@
 // files) and looked at from outside, as a window manager and the user see it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The windows looked at belong to another process and may be gone by the time they are read:
+// such a request fails, which is no reason to end the test.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 constexpr char kDemoTitle[] = "Hardware Monitoring System - Demo on a simulated board";
 
 class DemoProgram : public testsupport::ScratchDirectoryTest {
@@ -28,8 +35,10 @@ protected:
         }
         m_display = XOpenDisplay(nullptr);
         ASSERT_NE(m_display, nullptr) << "no display";
+        XSetErrorHandler(IgnoreXError);
         m_child = fork();
         if (m_child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives a test that ended abruptly
             execl(HWMON_DEMO_PROGRAM, "hwmonitor-demo", static_cast<char*>(nullptr));
             _exit(127);
         }
