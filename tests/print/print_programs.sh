@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The programs in print mode, as a terminal, a script, a monitoring check and the node
-# exporter's textfile collector use them. Arguments: the demo, the real program, the source
-# folder.
+# exporter's textfile collector use them. Arguments: the demo, the real program, the
+# folder with the example files.
 set -euo pipefail
-demo=$1 real=$2 src=$3
+demo=$1 real=$2 examples=$3
 unset DISPLAY WAYLAND_DISPLAY
 work=$(mktemp -d)
 exporter_pid=""
@@ -14,7 +14,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 cd "$work"
-cp "$src/examples/hmhard.dat" "$src/examples/default.dat" .
+cp "$examples/hmhard.dat" "$examples/default.dat" .
 
 # Runs the demo with the arguments given; sets out, err and rc.
 run() { set +e; "$@" >"$work/out" 2>"$work/err"; rc=$?; set -e; out=$(cat "$work/out"); err=$(cat "$work/err"); }
