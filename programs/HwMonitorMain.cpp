@@ -4,7 +4,7 @@
 
 #include "platform/privileges/Privileges.h"
 #include "print/PrintMode.h"
-#include "ui/programs/RealHardwareStart.h"
+#include "programs/RealHardwareStart.h"
 #include "ui/res/Resources.h"
 
 CMonitorApp theApp(MonitorResources());
