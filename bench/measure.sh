@@ -43,7 +43,7 @@ if ! locale 2>&1 | grep -q "LC_ALL=$locale" || locale 2>&1 | grep -q "Cannot set
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-demo="$build/ui/hwmonitor-demo"
+demo="$build/programs/hwmonitor-demo"
 probe="$build/bench/ui/demo_measure"
 prepare() { # directory: the sample board and factory files, polling every 2 s
   mkdir -p "$1"

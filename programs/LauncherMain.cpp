@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "launcher/Launcher.h"
 #include "platform/framework/Framework.h"
 #include "print/CommandLine.h"
-#include "ui/launcher/Launcher.h"
 #include "ui/res/Resources.h"
 
 namespace {
