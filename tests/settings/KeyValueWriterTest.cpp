@@ -305,7 +305,8 @@ TEST_P(WholeFileFailureTest, FailedStepKeepsOldFileAndRemovesTemp) {
     if (c.oldFileExists) {
         WriteBytes("out.prom", kOldContents);
     }
-    FailingCalls calls(c.step);
+    ScriptedCalls calls;
+    c.fail(calls);
     EXPECT_FALSE(WriteWholeFile("out.prom", std::string(100000, 'x'), 0644, calls));
     if (c.oldFileExists) {
         EXPECT_EQ(ReadBytes("out.prom"), kOldContents);
