@@ -152,5 +152,42 @@ TEST_F(DesktopCitizen, ArrowKeysCheckTheUnitTheyReach) {
     });
 }
 
+// A checked unit button keeps its dot while the mouse holds it down, as it stays checked
+// when released: pressed, drawn and read back through the X server.
+TEST_F(DesktopCitizen, AHeldDownCheckedUnitKeepsItsDot) {
+    RunDialog([&](CMonitorDlg& dlg) {
+        const unsigned long xid = fw::testing::WindowXid(&dlg);
+        ASSERT_TRUE(testsupport::WaitUntilViewable(xid));
+        ASSERT_EQ(dlg.GetCheckedRadioButton(IDC_CELSIUS, IDC_FAHRENHEIT), IDC_CELSIUS);
+        fw::testing::ControlInfo celsius{};
+        for (const auto& c : fw::testing::Controls(&dlg)) {
+            if (c.id == IDC_CELSIUS) {
+                celsius = c;
+            }
+        }
+        // The middle of the round indicator at the button's left, where the dot is.
+        const int dotX = celsius.x + 1 + (celsius.h - 2) / 2;
+        const int dotY = celsius.y + celsius.h / 2;
+        const auto dark = [&] {
+            fw::testing::Pump(0.05);
+            XImage* image = XGetImage(fl_display, xid, dotX, dotY, 1, 1, AllPlanes, ZPixmap);
+            if (image == nullptr) {
+                return false;
+            }
+            const unsigned long p = XGetPixel(image, 0, 0);
+            XDestroyImage(image);
+            return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 96;
+        };
+        EXPECT_TRUE(dark()) << "checked: a dot";
+        const fw::CRect client = fw::testing::WindowRect(&dlg);
+        testsupport::XMovePointer(fl_display, client.left + dotX, client.top + dotY);
+        testsupport::XButton(fl_display, 1, true);
+        EXPECT_TRUE(dark()) << "held down: still a dot";
+        testsupport::XButton(fl_display, 1, false);
+        EXPECT_TRUE(dark()) << "released: a dot";
+        EXPECT_EQ(dlg.GetCheckedRadioButton(IDC_CELSIUS, IDC_FAHRENHEIT), IDC_CELSIUS);
+    });
+}
+
 } // namespace
 } // namespace uitest
