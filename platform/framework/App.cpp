@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "platform/framework/Framework.h"
 #include "platform/framework/Modal.h"
@@ -135,6 +136,18 @@ int ReportLostConnection(Display*) {
     return 0;
 }
 
+// A busy server refuses a connection now and then (its queue of new clients is full); only
+// a server that keeps refusing, or none at all, ends the program.
+Display* OpenDisplayPatiently() {
+    constexpr useconds_t kPausesUs[] = {20000, 50000, 100000, 200000};
+    Display* display = XOpenDisplay(nullptr);
+    for (size_t i = 0; display == nullptr && i < std::size(kPausesUs); ++i) {
+        usleep(kPausesUs[i]);
+        display = XOpenDisplay(nullptr);
+    }
+    return display;
+}
+
 } // namespace
 
 void AfxOpenDisplay() {
@@ -146,12 +159,24 @@ void AfxOpenDisplay() {
     // cost half the start-up (locale files, the whole Compose table parsed) and the input
     // method is opened again for every box that closes. So the character type stays "C",
     // and the input method asked for is one no server offers: opening it fails at once.
-    XSetLocaleModifiers("@im=none-wanted");
+    if (XSetLocaleModifiers("@im=none-wanted") == nullptr) {
+        // The user's XMODIFIERS is malformed, which makes Xlib refuse ours as well and fall
+        // back to an input method of its own choosing; ours alone, then.
+        const char* userModifiers = getenv("XMODIFIERS");
+        const std::string saved = userModifiers != nullptr ? userModifiers : "";
+        unsetenv("XMODIFIERS");
+        XSetLocaleModifiers("@im=none-wanted");
+        if (userModifiers != nullptr) {
+            setenv("XMODIFIERS", saved.c_str(), 1);
+        }
+    }
     XSetErrorHandler(ReportRequestError);
     XSetIOErrorHandler(ReportLostConnection);
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = OpenDisplayPatiently();
     if (display == nullptr) {
-        fl_open_display(); // says which display it could not open, and ends the process
+        // Not the toolkit's own opening: a connection that succeeds there after all would
+        // come with the environment's character type and an input method.
+        Fl::fatal("Can't open display: %s", XDisplayName(nullptr));
         return;
     }
     InternAtomsUsedAtStart(display);

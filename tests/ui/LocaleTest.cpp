@@ -18,6 +18,7 @@
 namespace {
 
 int g_inputMethodsOpened = 0;
+int g_connectionsToRefuse = 0; // as a busy server refuses new clients now and then
 
 } // namespace
 
@@ -31,6 +32,16 @@ extern "C" XIM XOpenIM(Display* display, struct _XrmHashBucketRec* database, cha
         ++g_inputMethodsOpened;
     }
     return im;
+}
+
+extern "C" Display* XOpenDisplay(const char* name) {
+    using OpenDisplay = Display* (*)(const char*);
+    static const auto real = reinterpret_cast<OpenDisplay>(dlsym(RTLD_NEXT, "XOpenDisplay"));
+    if (g_connectionsToRefuse > 0) {
+        --g_connectionsToRefuse;
+        return nullptr;
+    }
+    return real(name);
 }
 
 namespace uitest {
@@ -75,7 +86,8 @@ class Locale : public MonitorTest {
 protected:
     // Starts the program through its entry in a child process with LC_ALL = `locale`: three
     // ticks, each raising the CPU over-heat box, then "Update and Save".
-    Findings RunProgram(const std::string& locale, const std::string& localePath = {}) {
+    Findings RunProgram(const std::string& locale, const std::string& localePath = {},
+                        int refusedConnections = 0, const char* userModifiers = nullptr) {
         WriteUserSettings({{"PollingInterval", "6"}, {"CpuOverTemp", "0"}, {"CpuOverAlarm", "1"}});
         int fds[2];
         if (pipe(fds) != 0) {
@@ -88,6 +100,10 @@ protected:
             setenv("LC_ALL", locale.c_str(), 1);
             if (!localePath.empty()) {
                 setenv("LOCPATH", localePath.c_str(), 1);
+            }
+            g_connectionsToRefuse = refusedConnections;
+            if (userModifiers != nullptr) {
+                setenv("XMODIFIERS", userModifiers, 1);
             }
             const std::string report = RunInChild();
             _exit(write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size())
@@ -166,6 +182,27 @@ TEST_P(InputMethod, NoneIsOpenedAtStartOrForAnyBox) {
         RunProgram(locale, locale == kCommaLocale ? CommaLocalePath() : std::string());
     EXPECT_EQ(f.boxes, 3) << "one over-heat box per tick";
     EXPECT_EQ(f.inputMethods, 0);
+}
+
+// A connection refused at first is tried again the program's own way, not the toolkit's,
+// which would take the environment's character type and open an input method.
+TEST_P(InputMethod, NoneIsOpenedWhenTheServerRefusesTheFirstConnection) {
+    const std::string locale = GetParam();
+    const Findings f =
+        RunProgram(locale, locale == kCommaLocale ? CommaLocalePath() : std::string(), 1);
+    EXPECT_EQ(f.boxes, 3) << "one over-heat box per tick";
+    EXPECT_EQ(f.inputMethods, 0);
+}
+
+// A malformed XMODIFIERS makes Xlib refuse the program's modifiers too.
+TEST_P(InputMethod, NoneIsOpenedWhateverTheUserModifiers) {
+    const std::string locale = GetParam();
+    const std::string path = locale == kCommaLocale ? CommaLocalePath() : std::string();
+    for (const char* modifiers : {"garbage", "@nosuchcategory=x", "@im=local", "@im="}) {
+        const Findings f = RunProgram(locale, path, 0, modifiers);
+        EXPECT_EQ(f.boxes, 3) << modifiers;
+        EXPECT_EQ(f.inputMethods, 0) << modifiers;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, InputMethod, ::testing::Values("C", "C.UTF-8", kCommaLocale),
