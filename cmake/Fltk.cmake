@@ -44,12 +44,27 @@ endif()
 # dialog that uses a small part of either. Nothing of the C++ runtime may then come from a
 # shared object, so only the programs themselves do this, not the tests or benchmarks, and
 # not under the sanitizers (their runtime brings the shared C++ library).
+# The privileged program takes the static archive or is not built (REQUIRED): the shared
+# toolkit's start-up code reads the user's preference files before main(), that is while the
+# program still holds its capabilities. Under the sanitizers it is left out, as their runtime
+# reads its options from the environment before main() too; the demo links shared there.
 option(HWMON_STATIC_TOOLKIT "Link the programs with the toolkit's static archive and the static C++ runtime" ON)
 function(hwmon_static_toolkit target)
+  cmake_parse_arguments(PARSE_ARGV 1 _arg "REQUIRED" "" "")
   get_property(_usable GLOBAL PROPERTY HWMON_FLTK_STATIC_USABLE)
   if(HWMON_STATIC_TOOLKIT AND NOT HWMON_SANITIZE AND _usable)
     set_target_properties(${target} PROPERTIES HWMON_STATIC_TOOLKIT ON)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  elseif(_arg_REQUIRED AND NOT HWMON_STATIC_TOOLKIT)
+    message(FATAL_ERROR "${target} must link the toolkit statically: the shared toolkit reads "
+      "the user's files before main(), while the program is privileged. Configure with "
+      "-DHWMON_STATIC_TOOLKIT=ON, or build the demo alone with "
+      "-DHWMON_BUILD_MONITOR=OFF.")
+  elseif(_arg_REQUIRED AND NOT _usable)
+    message(FATAL_ERROR "${target} must link the toolkit statically, and the toolkit's static "
+      "archive needs the X libraries' -dev packages: apt-get install libxrender-dev "
+      "libxcursor-dev libxfixes-dev libxext-dev libxft-dev libfontconfig-dev libxinerama-dev "
+      "(or configure with -DHWMON_BUILD_MONITOR=OFF to build the demo alone).")
   endif()
 endfunction()
 find_package(X11 REQUIRED)

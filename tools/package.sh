@@ -6,20 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential debhelper dpkg-dev lintian desktop-file-utils appstream libcap2-bin
-          cmake ninja-build g++-i686-linux-gnu)
-# The build dependencies (debian/control), for both architectures: the X libraries' -dev
-# packages let the programs link the toolkit's static archive.
-for library in libfltk1.3-dev libx11-dev libxrender-dev libxcursor-dev libxfixes-dev \
-               libxext-dev libxft-dev libfontconfig-dev libxinerama-dev; do
-  packages+=("$library" "$library:i386")
-done
-if command -v apt-get >/dev/null; then
-  sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
-  $sudo dpkg --add-architecture i386
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${packages[@]}"
-fi
+# shellcheck source=tools/dependencies.sh
+. tools/dependencies.sh
+install_dependencies cross "${package_tools[@]}"
 
 desktop-file-validate packaging/*.desktop
 appstreamcli validate --no-net packaging/*.metainfo.xml
@@ -44,7 +33,7 @@ for arch in amd64 i386; do
   if [ "$arch" != "$(dpkg --print-architecture)" ]; then
     # A cross build: its programs cannot be the tests' (those run in tools/test.sh).
     gnu_type=$(dpkg-architecture -a "$arch" -q DEB_HOST_GNU_TYPE 2>/dev/null)
-    options+=(-a "$arch" -Pcross,nocheck)
+    options+=(-a "$arch" "-Pcross,nocheck")
     build_options+=" nocheck"
     environment=(CC="$gnu_type-gcc" CXX="$gnu_type-g++")
   fi

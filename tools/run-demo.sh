@@ -7,20 +7,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build libfltk1.3-dev libpng-dev libgtest-dev libbenchmark-dev
-          libxtst-dev xvfb xauth libxrender-dev libxcursor-dev libxfixes-dev libxext-dev
-          libxft-dev libfontconfig-dev libxinerama-dev)
-if command -v apt-get >/dev/null; then
-  missing=()
-  for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-      missing+=("$package")
-  done
-  if [ "${#missing[@]}" -gt 0 ]; then
-    sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-  fi
+# The build dependencies (debian/control), installed only when some are missing: a desktop
+# user then needs no root at all.
+# shellcheck source=tools/dependencies.sh
+. tools/dependencies.sh
+if command -v apt-get >/dev/null && apt-get -s build-dep ./ 2>/dev/null | grep -q '^Inst '; then
+  install_dependencies native
 fi
 
 cmake -S . -B build-demo -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

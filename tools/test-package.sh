@@ -44,7 +44,7 @@ snapshot() {
     \( -path /var/lib/dpkg -o -path /var/lib/apt -o -path /var/lib/systemd \) -prune -o \
     -print 2>/dev/null | sort
   cat /etc/group /etc/gshadow
-  ls /var/lib/dpkg/info | grep '^hwmonitor[.:]' || true
+  find /var/lib/dpkg/info -maxdepth 1 -name 'hwmonitor[.:]*' -printf '%f\n' | sort
   dpkg-query -W -f='${db:Status-Abbrev}\n' hwmonitor 2>/dev/null || true
 }
 
@@ -138,6 +138,7 @@ test_arch() {
   local status=0 out
   out=$(as_user "$home" --init-groups env DISPLAY= /usr/bin/hwmonitor 2>&1) || status=$?
   [ "$status" = 1 ] || fail "outside the group: exit status $status"
+  # shellcheck disable=SC2016 # the remedy as the user types it, variable and all
   grep -qF 'sudo adduser $USER hwmonitor' <<<"$out" || fail "no remedy in: $out"
   as_user "$home" --init-groups /usr/bin/hwmonitor 2>/dev/null &
   local launcher=$!
@@ -150,14 +151,14 @@ test_arch() {
   adduser --quiet "$user" hwmonitor
   status=0
   out=$(as_user "$home" --clear-groups env DISPLAY= /usr/bin/hwmonitor 2>&1) || status=$?
-  [ "$status" = 1 ] && grep -q "Log out and in again" <<<"$out" || fail "old session: $status $out"
+  { [ "$status" = 1 ] && grep -q "Log out and in again" <<<"$out"; } || fail "old session: $status $out"
 
   # A new session: no board description yet, so the launcher says where it goes.
   status=0
   out=$(as_user "$home" --init-groups env DISPLAY= /usr/bin/hwmonitor 2>&1) || status=$?
   [ "$status" = 1 ] || fail "without hmhard.dat: exit status $status"
-  grep -qF "$home/.config/hwmonitor/hmhard.dat" <<<"$out" &&
-    grep -qF /usr/share/doc/hwmonitor/examples/hmhard.dat <<<"$out" || fail "no directions: $out"
+  { grep -qF "$home/.config/hwmonitor/hmhard.dat" <<<"$out" &&
+    grep -qF /usr/share/doc/hwmonitor/examples/hmhard.dat <<<"$out"; } || fail "no directions: $out"
   [ -f "$home/.config/hwmonitor/default.dat" ] || fail "default.dat not seeded"
 
   # With one, the monitor itself starts, with its capabilities (without them it could not read

@@ -7,22 +7,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The X libraries' -dev packages: the programs link the toolkit's static archive. locales:
-# the tests compile a locale whose decimal separator is a comma.
-packages=(g++ cmake ninja-build libfltk1.3-dev libpng-dev libgtest-dev libbenchmark-dev
-          libxtst-dev xvfb xauth clang libclang-rt-14-dev libcap2-bin python3 locales
-          libxrender-dev libxcursor-dev libxfixes-dev libxext-dev libxft-dev libfontconfig-dev
-          libxinerama-dev
-          g++-i686-linux-gnu libfltk1.3-dev:i386 libpng-dev:i386 libgtest-dev:i386
-          libbenchmark-dev:i386 libxtst-dev:i386 libxrender-dev:i386 libxcursor-dev:i386
-          libxfixes-dev:i386 libxext-dev:i386 libxft-dev:i386 libfontconfig-dev:i386
-          libxinerama-dev:i386)
-if command -v apt-get >/dev/null; then
-  sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
-  $sudo dpkg --add-architecture i386
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${packages[@]}"
-fi
+# shellcheck source=tools/dependencies.sh
+. tools/dependencies.sh
+install_dependencies cross "${test_tools[@]}" "${package_tools[@]}"
+
+# The sources as the project writes them: formatted with the root .clang-format, and every
+# shell script (by name or by its first line) free of shellcheck findings.
+sources=()
+scripts=()
+while IFS= read -r -d '' file; do
+  case "$file" in
+    *.cpp | *.h) sources+=("$file") ;;
+    *.sh) scripts+=("$file") ;;
+    *) if head -n 1 "$file" | grep -qE '^#!.*[/ ](ba|da)?sh( |$)'; then scripts+=("$file"); fi ;;
+  esac
+done < <(find . \( -path './build*' -o -path ./.git -o -path ./dist -o -path ./run \) -prune -o \
+           -type f -print0)
+clang-format --dry-run -Werror "${sources[@]}"
+shellcheck -x "${scripts[@]}"
 
 run_build() { # name, extra cmake arguments...
   local dir="build-ci-$1"; shift
@@ -37,9 +39,7 @@ run_build i686 -DCMAKE_BUILD_TYPE=RelWithDebInfo --toolchain cmake/i686-linux-gn
 ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_build sanitize -DCMAKE_BUILD_TYPE=Debug -DHWMON_SANITIZE=ON -DHWMON_BUILD_BENCH=OFF
 
-if [ -x tools/fuzz.sh ]; then
-  tools/fuzz.sh 60
-fi
+tools/fuzz.sh 60
 
 bash tools/package.sh
 bash tools/test-package.sh

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "hw/SensorChip.h"
-#include "platform/framework/Testing.h"
+#include "platform/framework/testing/Testing.h"
 #include "platform/sim/SimulatedBoard.h"
 #include "platform/sim/TypicalBoard.h"
 #include "ui/MonitorApp.h"

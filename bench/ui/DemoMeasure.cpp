@@ -1,7 +1,8 @@
-// demo_measure PROGRAM WORKDIR [CPU_SECONDS]: starts PROGRAM in WORKDIR and prints, one per
-// line, the time from the start to its window being mapped, its resident memory 3 seconds
-// after the start, and (with CPU_SECONDS) the processor time it used over that many seconds
-// after that. bench/measure.sh runs it.
+// demo_measure PROGRAM WORKDIR [CPU_SECONDS [ARG...]]: starts PROGRAM (with the ARGs) in
+// WORKDIR and prints, one per line, the time from the start to its window being mapped, the
+// window's size, its resident memory 3 seconds after the start, and (with CPU_SECONDS other
+// than 0) the processor time it used over that many seconds after that. bench/measure.sh
+// runs it.
 // Needs an X display without a window manager (Xvfb): it watches the root window for the map.
 #include <X11/Xlib.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,13 +26,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kMapTimeoutSeconds = 10.0;
 
-bool WaitForMap(Display* display, Clock::time_point deadline) {
+bool WaitForMap(Display* display, Clock::time_point deadline, Window& mapped) {
     const int fd = ConnectionNumber(display);
     while (Clock::now() < deadline) {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify) {
+                mapped = event.xmap.window;
                 return true;
             }
         }
@@ -82,7 +85,7 @@ double CpuMs(pid_t pid) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM WORKDIR [CPU_SECONDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM WORKDIR [CPU_SECONDS [ARG...]]\n", argv[0]);
         return 2;
     }
     const int cpuSeconds = argc > 3 ? std::atoi(argv[3]) : 0;
@@ -100,16 +103,28 @@ int main(int argc, char** argv) {
         if (chdir(argv[2]) != 0) {
             _exit(127);
         }
-        execl(argv[1], argv[1], static_cast<char*>(nullptr));
+        // The program's own arguments follow CPU_SECONDS.
+        std::vector<char*> programArgs = {argv[1]};
+        for (int i = 4; i < argc; ++i) {
+            programArgs.push_back(argv[i]);
+        }
+        programArgs.push_back(nullptr);
+        execv(argv[1], programArgs.data());
         _exit(127);
     }
-    const bool mapped =
-        WaitForMap(display, start + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(kMapTimeoutSeconds)));
+    Window window = 0;
+    const bool mapped = WaitForMap(display,
+                                   start + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(kMapTimeoutSeconds)),
+                                   window);
     const double startMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     int status = 1;
     if (mapped) {
         std::printf("start_to_window_ms %.2f\n", startMs);
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes) != 0) {
+            std::printf("window_size %d %d\n", attributes.width, attributes.height);
+        }
         std::this_thread::sleep_until(start + std::chrono::seconds(3));
         std::printf("resident_kib %ld\n", ResidentKiB(child));
         if (cpuSeconds > 0) {

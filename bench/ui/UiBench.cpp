@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "hw/SensorChip.h"
-#include "platform/framework/Testing.h"
+#include "platform/framework/testing/Testing.h"
 #include "platform/sim/DemoBoard.h"
 #include "ui/MonitorDlg.h"
 #include "ui/res/Resources.h"

@@ -8,6 +8,7 @@
 
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/DialogUnits.h"
+#include "platform/framework/Widgets.h"
 
 namespace fw {
 
@@ -25,15 +26,5 @@ std::string GetControlText(const Fl_Widget* widget, ControlKind kind);
 void SetChecked(Fl_Widget* widget, bool checked);
 bool IsChecked(const Fl_Widget* widget);
 void SelectAllText(Fl_Widget* widget, ControlKind kind);
-
-// Drop-down lists.
-int ListAdd(Fl_Widget* list, const char* text); // index of the new entry
-int ListCount(const Fl_Widget* list);
-bool ListSelect(Fl_Widget* list, int index); // false (and no selection) when out of range
-int ListSelection(const Fl_Widget* list);    // -1 when none
-std::string ListText(const Fl_Widget* list, int index);
-
-// The label type that draws text with "&" mnemonics but never as toolkit symbols ("@").
-Fl_Labeltype PlainLabelType();
 
 } // namespace fw

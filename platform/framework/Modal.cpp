@@ -3,8 +3,6 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
-#include <deque>
-
 #include "platform/framework/TopLevel.h"
 #include "platform/framework/WindowImpl.h"
 
@@ -12,22 +10,6 @@ namespace fw {
 namespace {
 
 std::vector<ModalFrame*> g_stack;
-
-std::deque<std::function<void()>>& PendingActions() {
-    static std::deque<std::function<void()>> actions;
-    return actions;
-}
-
-bool RunOnePendingAction() {
-    auto& actions = PendingActions();
-    if (actions.empty()) {
-        return false;
-    }
-    std::function<void()> action = std::move(actions.front());
-    actions.pop_front();
-    action();
-    return true;
-}
 
 // A window manager redirects the root window's structure requests; it then decides who gets
 // the keyboard, and the toolkit has already asked it to activate our window.
@@ -118,11 +100,6 @@ CDialog* InnermostDialog() {
     return nullptr;
 }
 
-void QueueModalAction(std::function<void()> action) {
-    PendingActions().push_back(std::move(action));
-    WakeModalLoop();
-}
-
 void ActivateWindow(Fl_Window* window) {
     if (window == nullptr || !window->shown() || WindowManagerRunning()) {
         return;
@@ -146,9 +123,6 @@ void RunModal(ModalFrame& frame, const bool& done, Fl_Widget* initialFocus) {
         Fl::focus(initialFocus);
     }
     while (!done) {
-        if (RunOnePendingAction()) {
-            continue; // look at `done` again before sleeping
-        }
         Fl::wait();
     }
     g_stack.pop_back();

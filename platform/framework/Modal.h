@@ -5,7 +5,6 @@
 
 #include <FL/Fl_Window.H>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,15 +40,11 @@ void WakeModalLoop();
 const std::vector<ModalFrame*>& ModalStack();
 bool OwnsOpenModal(const CWnd* wnd);
 // The innermost dialog whose loop has not been told to end, or nullptr.
-// The innermost dialog whose loop has not been told to end, or nullptr.
 CDialog* InnermostDialog();
 
 // Gives a freshly shown top-level window the keyboard where no window manager does (a
 // bare X server, as under Xvfb); a window manager is asked through the toolkit instead.
 void ActivateWindow(Fl_Window* window);
-
-// Runs `action` at the next iteration of whichever modal loop runs next (test hook).
-void QueueModalAction(std::function<void()> action);
 
 int RunMessageBox(CWnd* owner, const char* text, const char* caption, UINT type);
 

@@ -66,24 +66,4 @@ void KillAllTimers(WindowImpl& impl) {
     impl.timers.clear();
 }
 
-bool TimerArmed(const WindowImpl& impl, UINT_PTR id, UINT* periodMs) {
-    const TimerSlot* slot = FindSlot(impl, id);
-    if (slot != nullptr && periodMs != nullptr) {
-        *periodMs = slot->periodMs;
-    }
-    return slot != nullptr;
-}
-
-bool ExpireTimerNow(WindowImpl& impl, UINT_PTR id) {
-    TimerSlot* slot = FindSlot(impl, id);
-    if (slot == nullptr) {
-        return false;
-    }
-    // As if the period had just run out: the next expiry is one full period away.
-    Fl::remove_timeout(TimerExpired, slot);
-    Fl::add_timeout(slot->periodMs / 1000.0, TimerExpired, slot);
-    slot->wnd->OnTimer(id);
-    return true;
-}
-
 } // namespace fw

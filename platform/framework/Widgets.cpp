@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/Controls.h"
-
 namespace fw {
 namespace {
 

@@ -1,11 +1,14 @@
 // Factories for the widgets behind the control kinds (Widgets.cpp); each is created inside
-// the group being built. Private to the framework.
+// the group being built. Also what only these widget classes know: the drop-down list's
+// entries and the label type they draw with. Private to the framework.
 #pragma once
 
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Widget.H>
+
+#include <string>
 
 namespace fw {
 
@@ -18,5 +21,15 @@ Fl_Widget* NewGroupFrame(int x, int y, int w, int h, bool mnemonics);
 Fl_Input* NewEditBox(int x, int y, int w, int h);
 Fl_Choice* NewDropList(int x, int y, int w, int h);       // only these take the List* operations
 Fl_Widget* NewPicture(int x, int y, Fl_RGB_Image* image); // sized to the image
+
+// Drop-down lists.
+int ListAdd(Fl_Widget* list, const char* text); // index of the new entry
+int ListCount(const Fl_Widget* list);
+bool ListSelect(Fl_Widget* list, int index); // false (and no selection) when out of range
+int ListSelection(const Fl_Widget* list);    // -1 when none
+std::string ListText(const Fl_Widget* list, int index);
+
+// The label type that draws text with "&" mnemonics but never as toolkit symbols ("@").
+Fl_Labeltype PlainLabelType();
 
 } // namespace fw

@@ -86,8 +86,6 @@ void ActivateControl(WindowImpl& impl, Control& control);
 
 // Timers and the system menu.
 void KillAllTimers(WindowImpl& impl);
-bool TimerArmed(const WindowImpl& impl, UINT_PTR id, UINT* periodMs);
-bool ExpireTimerNow(WindowImpl& impl, UINT_PTR id); // false when not armed
 void ShowSystemMenu(WindowImpl& impl, int x, int y);
 std::vector<CMenu::Item> SystemMenuItems(const WindowImpl& impl);
 

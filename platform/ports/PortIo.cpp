@@ -17,8 +17,12 @@ PortIo* g_backend = &g_emptyBus;
 
 } // namespace
 
-PortIo& Ports() { return *g_backend; }
+PortIo& Ports() {
+    return *g_backend;
+}
 
-void SetPorts(PortIo* backend) { g_backend = backend ? backend : &g_emptyBus; }
+void SetPorts(PortIo* backend) {
+    g_backend = backend ? backend : &g_emptyBus;
+}
 
 } // namespace platform

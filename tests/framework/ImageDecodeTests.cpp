@@ -7,9 +7,6 @@
 
 #include "platform/framework/ImageDecode.h"
 #include "tests/framework/TestSupport.h"
-#ifdef HWMON_HAVE_RES
-#include "ui/res/Resources.h"
-#endif
 
 namespace {
 
@@ -94,21 +91,5 @@ TEST(ImageDecode, DamagedFilesAreRefused) {
         EXPECT_FALSE(d.isIcon ? fw::DecodeIco(d.bytes, 32, image) : fw::DecodeBmp(d.bytes, image));
     }
 }
-
-#ifdef HWMON_HAVE_RES
-TEST(ImageDecode, ProgramPicturesDecodeAtTheirSizes) {
-    const fw::ResourceTable& table = MonitorResources();
-    ASSERT_FALSE(table.bitmaps.empty());
-    ASSERT_FALSE(table.icons.empty());
-    fw::RgbaImage logo;
-    ASSERT_TRUE(fw::DecodeBmp(table.bitmaps[0].bmp, logo));
-    EXPECT_EQ(logo.width, 164);
-    EXPECT_EQ(logo.height, 31);
-    fw::RgbaImage icon;
-    ASSERT_TRUE(fw::DecodeIco(table.icons[0].ico, 32, icon));
-    EXPECT_EQ(icon.width, 32);
-    EXPECT_EQ(icon.height, 32);
-}
-#endif
 
 } // namespace

@@ -11,9 +11,6 @@
 #include <chrono>
 
 #include "platform/framework/WindowImpl.h"
-#ifdef HWMON_HAVE_RES
-#include "ui/res/Resources.h"
-#endif
 
 namespace fwtest {
 namespace {
@@ -136,13 +133,6 @@ void RegisterTestResources() {
     g_dialogs = {&kTestDialog, &kSmallDialog};
     g_bitmaps = {{kTestBitmapId, g_testBitmap}};
     g_icons = {{kTestIconId, g_testIcon}};
-#ifdef HWMON_HAVE_RES
-    const ResourceTable& real = MonitorResources();
-    g_dialogs.insert(g_dialogs.end(), real.dialogs.begin(), real.dialogs.end());
-    g_bitmaps.insert(g_bitmaps.end(), real.bitmaps.begin(), real.bitmaps.end());
-    g_icons.insert(g_icons.end(), real.icons.begin(), real.icons.end());
-    g_strings.insert(g_strings.end(), real.strings.begin(), real.strings.end());
-#endif
 
     RegisterResources({g_dialogs, g_bitmaps, g_icons, g_strings});
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/framework/Framework.h"
-#include "platform/framework/Testing.h"
+#include "platform/framework/testing/Testing.h"
 
 class Fl_Widget;
 

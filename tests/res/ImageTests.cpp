@@ -8,6 +8,7 @@
 #include <span>
 
 #include "platform/framework/DialogTemplate.h"
+#include "platform/framework/ImageDecode.h"
 #include "ui/res/Resources.h"
 
 namespace {
@@ -209,6 +210,21 @@ TEST(MainIcon, MaskCutsOutABackgroundAroundAPicture) {
         const std::uint8_t top = b[maskAt + 31 * 4 + corner / 8];
         EXPECT_TRUE(top & (0x80 >> (corner % 8))) << "top corner " << corner;
     }
+}
+
+// The framework's decoder takes both at their sizes.
+TEST(ProgramPictures, DecodeAtTheirSizes) {
+    const fw::ResourceTable& table = MonitorResources();
+    ASSERT_FALSE(table.bitmaps.empty());
+    ASSERT_FALSE(table.icons.empty());
+    fw::RgbaImage logo;
+    ASSERT_TRUE(fw::DecodeBmp(table.bitmaps[0].bmp, logo));
+    EXPECT_EQ(logo.width, 164);
+    EXPECT_EQ(logo.height, 31);
+    fw::RgbaImage icon;
+    ASSERT_TRUE(fw::DecodeIco(table.icons[0].ico, 32, icon));
+    EXPECT_EQ(icon.width, 32);
+    EXPECT_EQ(icon.height, 32);
 }
 
 } // namespace

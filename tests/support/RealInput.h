@@ -2,7 +2,7 @@
 // a window's client area, and the answers to a message box.
 #pragma once
 
-#include "platform/framework/Testing.h"
+#include "platform/framework/testing/Testing.h"
 
 namespace testsupport {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/Testing.h"
+#include "platform/framework/testing/Testing.h"
 #include "platform/sim/SimulatedBoard.h"
 #include "tests/support/ScratchDirectory.h"
 #include "ui/MonitorApp.h"

@@ -62,7 +62,13 @@ protected:
 
     PortAccessRefusal Open() {
         ports.emplace(&StandIn, (Scratch() / "devices").string());
-        return OpenMonitorHardware(*ports, (Scratch() / "lockdown").c_str());
+        return OpenMonitorHardware(*ports);
+    }
+    // The whole refusal as the start shows it, the lockdown mode read after the drop.
+    PortAccessRefusal OpenAndExplain() {
+        PortAccessRefusal refusal = Open();
+        NameLockdown(*ports, &refusal, (Scratch() / "lockdown").c_str());
+        return refusal;
     }
 
     std::optional<platform::LinuxPorts> ports;
@@ -93,7 +99,7 @@ TEST_F(RealHardwareStart, WithoutAMonitorNothingIsAskedForOrKept) {
 TEST_F(RealHardwareStart, AConfigurationCutShortIsARefusalBeforeAnyPortIsAskedFor) {
     AddMonitor(64, 0); // opened without CAP_SYS_ADMIN: the base at 0x70 is out of reach
     SetLockdown("none [integrity] confidentiality\n");
-    const PortAccessRefusal refusal = Open();
+    const PortAccessRefusal refusal = OpenAndExplain();
     EXPECT_EQ(refusal.error, EPERM);
     EXPECT_EQ(refusal.lockdown, "") << "lockdown does not stop configuration reads";
     EXPECT_TRUE(g_requests.empty());
@@ -116,7 +122,8 @@ TEST_F(RealHardwareStart, ARefusedRequestNamesLockdownOnlyWhenItIsOn) {
             SetLockdown(c.lockdownFile);
         }
         g_answer = c.answer;
-        const PortAccessRefusal refusal = Open();
+        EXPECT_EQ(Open().lockdown, "") << "nothing but the PCI files is read while privileged";
+        const PortAccessRefusal refusal = OpenAndExplain();
         EXPECT_EQ(refusal.error, c.answer);
         EXPECT_EQ(refusal.lockdown, c.lockdown) << (c.lockdownFile ? c.lockdownFile : "none");
     }

@@ -62,7 +62,7 @@ chmod 0755 "$work"
 
 # A bus 0 with a host bridge and the monitor at 00:11.4, its window at 0xE800.
 config() { # vendor and device bytes as \x escapes, then bytes 0x70-0x74
-  printf "$1"; head -c 108 /dev/zero; printf "$2"; head -c 139 /dev/zero
+  printf '%b' "$1"; head -c 108 /dev/zero; printf '%b' "$2"; head -c 139 /dev/zero
 }
 mkdir -p "$work/devices/0000:00:00.0" "$work/devices/0000:00:11.4"
 config '\x86\x80\x37\x12' '\x00\x00\x00\x00\x00' >"$work/devices/0000:00:00.0/config"

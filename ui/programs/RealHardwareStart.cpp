@@ -9,7 +9,7 @@
 #include "hw/SensorChip.h"
 #include "platform/ports/Privileges.h"
 
-PortAccessRefusal OpenMonitorHardware(platform::LinuxPorts& ports, const char* lockdownFile) {
+PortAccessRefusal OpenMonitorHardware(platform::LinuxPorts& ports) {
     ports.OpenBusZero();
     platform::SetPorts(&ports);
 
@@ -26,16 +26,20 @@ PortAccessRefusal OpenMonitorHardware(platform::LinuxPorts& ports, const char* l
         refusal.error = EPERM; // the kernel gave only the first 64 bytes of the configuration
     } else if (g_MonitorBase != kMonitorNotFound) {
         refusal.error = ports.RequestPorts(g_MonitorBase, kMonitorWindowPorts);
-        if (refusal.error == EPERM) {
-            refusal.lockdown = platform::KernelLockdownMode(lockdownFile);
-        }
     }
     return refusal;
 }
 
+void NameLockdown(const platform::LinuxPorts& ports, PortAccessRefusal* refusal,
+                  const char* lockdownFile) {
+    if (refusal->error == EPERM && ports.RefusedReads() == 0) {
+        refusal->lockdown = platform::KernelLockdownMode(lockdownFile);
+    }
+}
+
 int StartOnRealHardware(int argc, char** argv, CMonitorApp& app, platform::LinuxPorts& ports,
                         int (*run)(int, char**)) {
-    const PortAccessRefusal refusal = OpenMonitorHardware(ports);
+    PortAccessRefusal refusal = OpenMonitorHardware(ports);
 
     // Before any other file or window: "user.dat" must belong to the user, not to root.
     std::string dropError;
@@ -45,6 +49,8 @@ int StartOnRealHardware(int argc, char** argv, CMonitorApp& app, platform::Linux
         return 1;
     }
     if (refusal.error != 0) {
+        // Only now: before the drop nothing but the kernel's PCI files is opened.
+        NameLockdown(ports, &refusal);
         platform::SetPorts(nullptr);
         app.RefuseStartForPortAccess(refusal);
     }

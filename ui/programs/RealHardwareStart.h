@@ -15,10 +15,14 @@ inline constexpr uint32_t kMonitorWindowPorts = 0x48;
 // Opens bus 0's configuration files and installs `ports`, scans for the monitor, keeps only
 // its configuration file, and asks for the ports of its register window once its base is
 // known. Returns the refusal to show, if any: the monitor's configuration read short (the
-// file was opened without CAP_SYS_ADMIN) or the ports refused (with the kernel's lockdown
-// mode read from `lockdownFile` when that refusal was EPERM). Runs while privileged.
-PortAccessRefusal OpenMonitorHardware(platform::LinuxPorts& ports,
-                                      const char* lockdownFile = platform::kKernelLockdownFile);
+// file was opened without CAP_SYS_ADMIN) or the ports refused. Runs while privileged, so it
+// opens nothing but the sysfs configuration files.
+PortAccessRefusal OpenMonitorHardware(platform::LinuxPorts& ports);
+
+// After the drop: a port request refused with EPERM names the kernel's lockdown mode, read
+// from `lockdownFile`, when lockdown is on. A configuration read cut short is left alone.
+void NameLockdown(const platform::LinuxPorts& ports, PortAccessRefusal* refusal,
+                  const char* lockdownFile = platform::kKernelLockdownFile);
 
 // The whole start: OpenMonitorHardware, the drop, then `run` (the framework's entry point in
 // the program) with any refusal recorded in `app`. A drop that fails ends the process with 1

@@ -1,5 +1,6 @@
 // Hooks for tests: find what is on screen and drive it the way a user would, without
-// waiting for wall-clock time. Only tests and tools include this.
+// waiting for wall-clock time. Only tests, benchmarks and tools link them (the library
+// hwmon_framework_testing); the programs never do.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/framework/Testing.h"
+#include "platform/framework/testing/Testing.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Input.H>
@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <deque>
 
 #include "platform/framework/Controls.h"
 #include "platform/framework/Modal.h"
@@ -42,6 +43,48 @@ void SendKey(Fl_Window* window, int keysym, int state, const char* text) {
     Fl::e_length = static_cast<int>(std::strlen(buffer));
     Fl::handle(FL_KEYBOARD, window);
     Fl::e_state = 0;
+}
+
+// Actions waiting for a modal loop. The loop itself knows nothing of them: a toolkit timeout
+// runs them from within its wait. Like the loop's own work, an action runs only inside a
+// loop that is not ending and is deeper than the action that is running now, so a test that
+// pumps events from inside an action does not run the next one early.
+std::deque<std::function<void()>> g_actions;
+std::vector<size_t> g_runningDepths; // the modal depth each running action started at
+
+// Later than "now", so the toolkit leaves its timeout pass (and the loop can look at its end
+// flag) before the next action runs.
+constexpr double kRetrySeconds = 0.001;
+
+void RunModalAction(void*);
+
+void ArmModalActions(double seconds) {
+    if (!g_actions.empty() && Fl::has_timeout(RunModalAction) == 0) {
+        Fl::add_timeout(seconds, RunModalAction);
+    }
+}
+
+bool InsideLiveModalLoop() {
+    const auto& stack = ModalStack();
+    if (stack.empty() || *stack.back()->done) {
+        return false;
+    }
+    return g_runningDepths.empty() || stack.size() > g_runningDepths.back();
+}
+
+void RunModalAction(void*) {
+    if (g_actions.empty()) {
+        return;
+    }
+    if (InsideLiveModalLoop()) {
+        std::function<void()> action = std::move(g_actions.front());
+        g_actions.pop_front();
+        g_runningDepths.push_back(ModalStack().size());
+        action();
+        g_runningDepths.pop_back();
+        WakeModalLoop(); // the loop looks at its end flag before it sleeps again
+    }
+    ArmModalActions(kRetrySeconds);
 }
 
 const char* KeyText(int keysym) {
@@ -114,15 +157,32 @@ CDialog* ActiveDialog() {
 }
 
 void WhenModal(std::function<void()> action) {
-    QueueModalAction(std::move(action));
+    g_actions.push_back(std::move(action));
+    ArmModalActions(0.0);
+    WakeModalLoop();
 }
 
 bool IsTimerArmed(CWnd* wnd, UINT_PTR id, UINT* periodMs) {
-    return TimerArmed(*wnd->Impl(), id, periodMs);
+    for (const auto& slot : wnd->Impl()->timers) {
+        if (slot->id == id) {
+            if (periodMs != nullptr) {
+                *periodMs = slot->periodMs;
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ExpireTimer(CWnd* wnd, UINT_PTR id) {
-    return ExpireTimerNow(*wnd->Impl(), id);
+    UINT periodMs = 0;
+    if (!IsTimerArmed(wnd, id, &periodMs)) {
+        return false;
+    }
+    // As if the period had just run out: the next expiry is one full period away.
+    wnd->SetTimer(id, periodMs, nullptr);
+    wnd->OnTimer(id);
+    return true;
 }
 
 void Click(CWnd* wnd, int controlId) {
