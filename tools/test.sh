@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the build needs (on Debian, as root), then configures, builds and runs every
-# test three times: a normal build, the same for i686 without SSE (the x87 FPU of the PCs that
-# carry the chip; cross-built with Debian's i386 packages, run on this x86-64 kernel) and an
-# AddressSanitizer + UndefinedBehaviorSanitizer build; then builds the Debian packages for both
-# architectures and tests them installed (tools/package.sh, tools/test-package.sh).
+# Installs what the build needs (on Debian, as root), checks the formatting and every shell
+# script, then configures, builds and runs every test three times: a normal build, the same
+# for i686 without SSE (the x87 FPU of the PCs that carry the chip; cross-built with Debian's
+# i386 packages, every test run on an emulated Pentium II) and an AddressSanitizer +
+# UndefinedBehaviorSanitizer build; then builds the Debian packages for both architectures
+# and tests them installed (tools/package.sh, tools/test-package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
