@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "hw/ExactArithmetic.h"
+#include "arith/ExactArithmetic.h"
 #include "hw/PciConfig.h"
 #include "hw/SensorChip.h"
 #include "settings/KeyValueFile.h"

@@ -4,8 +4,8 @@
 // value comes out to the last bit the same on every build and every FPU.
 #include <algorithm>
 
+#include "arith/ExactArithmetic.h"
 #include "hw/BoardConfig.h"
-#include "hw/ExactArithmetic.h"
 #include "hw/SensorChip.h"
 #include "hw/TemperatureTable.h"
 

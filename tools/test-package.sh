@@ -4,7 +4,8 @@
 # monitor, starts the demo from its menu entry's Exec line as an unprivileged user with a
 # fresh home under Xvfb, saves with "Update and Save" (Alt+S) and finds user.dat in the
 # demo's folder; it runs /usr/bin/hwmonitor as a user outside the group, then inside it
-# but not logged in again, then logged in again; then it removes the package and checks
+# but not logged in again, then logged in again, without and with hmhard.dat (this machine
+# has no monitoring function), and the monitor itself; then it removes the package and checks
 # that nothing of it is left but the users' folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -118,7 +119,8 @@ test_arch() {
   as_user "$home" --init-groups sh -c "exec $exec_line" &
   local demo=$!
   local window
-  window=$(wait_for_window "^Hardware Monitoring System$") || fail "the demo's window did not open"
+  window=$(wait_for_window "^Hardware Monitoring System - Demo on a simulated board$") ||
+    fail "the demo's window did not open"
   DISPLAY=$display xprop -id "$window" WM_CLASS | grep -q '"hwmonitor-demo", "Hwmonitor-demo"' ||
     fail "window class: $(DISPLAY=$display xprop -id "$window" WM_CLASS)"
   local folder="$home/.config/hwmonitor-demo"
@@ -138,8 +140,7 @@ test_arch() {
   local status=0 out
   out=$(as_user "$home" --init-groups env DISPLAY= /usr/bin/hwmonitor 2>&1) || status=$?
   [ "$status" = 1 ] || fail "outside the group: exit status $status"
-  # shellcheck disable=SC2016 # the remedy as the user types it, variable and all
-  grep -qF 'sudo adduser $USER hwmonitor' <<<"$out" || fail "no remedy in: $out"
+  grep -qF "sudo adduser $user hwmonitor" <<<"$out" || fail "no remedy naming the user in: $out"
   as_user "$home" --init-groups /usr/bin/hwmonitor 2>/dev/null &
   local launcher=$!
   window=$(wait_for_window "^Hardware Monitor$") || fail "no box for a user outside the group"
@@ -161,11 +162,26 @@ test_arch() {
     grep -qF /usr/share/doc/hwmonitor/examples/hmhard.dat <<<"$out"; } || fail "no directions: $out"
   [ -f "$home/.config/hwmonitor/default.dat" ] || fail "default.dat not seeded"
 
-  # With one, the monitor itself starts, with its capabilities (without them it could not read
-  # the PCI configuration it needs and would say so); this machine has no monitoring function,
-  # so it shows one of its start-up boxes.
+  # With one, the launcher looks for the monitoring function; this machine has none, so it
+  # says so, in a box and on standard error, instead of starting the monitor.
   cp /usr/share/doc/hwmonitor/examples/hmhard.dat "$home/.config/hwmonitor/"
-  as_user "$home" --init-groups /usr/bin/hwmonitor 2>"$work/monitor.err" &
+  status=0
+  out=$(as_user "$home" --init-groups env DISPLAY= /usr/bin/hwmonitor 2>&1) || status=$?
+  [ "$status" = 1 ] || fail "without the monitoring function: exit status $status"
+  { grep -qF "no hardware-monitoring function 1106:3057 on this PC" <<<"$out" &&
+    grep -qF "simulated board" <<<"$out"; } || fail "no word of the missing function: $out"
+  as_user "$home" --init-groups /usr/bin/hwmonitor 2>/dev/null &
+  launcher=$!
+  window=$(wait_for_window "^Hardware Monitor$") || fail "no box for the missing function"
+  press "$window" Return
+  wait_for_exit "$launcher"
+  [ "$status" = 1 ] || fail "the box's launcher ended with $status"
+
+  # The monitor itself, started in its folder as the launcher would, runs with its
+  # capabilities (without them it could not read the PCI configuration it needs and would say
+  # so) and shows one of its start-up boxes.
+  as_user "$home" --init-groups sh -c \
+    "cd ~/.config/hwmonitor && exec /usr/libexec/hwmonitor/hwmonitor" 2>"$work/monitor.err" &
   local monitor=$!
   window=$(wait_for_window "^Hardware Monitor$") || fail "the monitor showed nothing"
   DISPLAY=$display xprop -id "$window" WM_CLASS | grep -q '"hwmonitor", "Hwmonitor"' ||

@@ -13,11 +13,12 @@ constexpr fw::UINT kStartupErrorFlags = fw::MB_OK | fw::MB_ICONERROR | fw::MB_SE
 
 } // namespace
 
-CMonitorApp::CMonitorApp() : fw::CWinApp(nullptr) {}
+CMonitorApp::CMonitorApp(const fw::ResourceTable& resources)
+    : fw::CWinApp(nullptr), m_resources(&resources) {}
 
 fw::BOOL CMonitorApp::InitInstance() {
     // Before any dialog exists: the monitor dialog loads its icon when it is constructed.
-    fw::RegisterResources(MonitorResources());
+    fw::RegisterResources(*m_resources);
 
     if (m_portRefusal.error != 0) {
         ShowStartupError(PortAccessErrorText(m_portRefusal, m_strExePath).c_str());

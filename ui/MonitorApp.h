@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Framework.h"
 
 // Caption and texts of the start-up error boxes.
@@ -26,7 +27,9 @@ inline constexpr char kNeededCapabilities[] = "cap_sys_admin,cap_sys_rawio";
 
 class CMonitorApp : public fw::CWinApp {
 public:
-    CMonitorApp();
+    // `resources` are the templates, pictures and strings it registers at start-up: the
+    // monitor's own, or the demo's.
+    explicit CMonitorApp(const fw::ResourceTable& resources);
 
     // Hardware access is obtained before the framework starts (it needs privileges the
     // program gives up straight after); a refusal is recorded here and shown by InitInstance,
@@ -40,6 +43,7 @@ public:
 private:
     void ShowStartupError(const char* text);
 
+    const fw::ResourceTable* m_resources;
     PortAccessRefusal m_portRefusal;
 };
 

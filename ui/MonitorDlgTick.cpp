@@ -1,7 +1,7 @@
 // One polling tick: fresh readings into the display, then every armed alarm that holds, each
 // as a box of its own. Polling is stopped for the whole tick, boxes included, so ticks never
 // pile up behind an unanswered box.
-#include "hw/ExactArithmetic.h"
+#include "arith/ExactArithmetic.h"
 #include "hw/SensorChip.h"
 #include "settings/TemperatureUnits.h"
 #include "ui/AlarmTexts.h"

@@ -1,6 +1,6 @@
 #include "ui/VoltageAlarm.h"
 
-#include "hw/ExactArithmetic.h"
+#include "arith/ExactArithmetic.h"
 
 std::string ComposeVoltageAlarmText(const RailReadings& volts, float highFactor, float lowFactor) {
     std::string text;

@@ -23,7 +23,7 @@
 #include "ui/MonitorDlg.h"
 #include "ui/res/Resources.h"
 
-CMonitorApp theApp;
+CMonitorApp theApp(MonitorResources());
 
 namespace {
 

@@ -188,6 +188,16 @@ bool DialogWindow::HandleDialogKey() {
         ShowSystemMenu(impl_, 0, 0);
         return true;
     }
+    // The keys of context menus: the window manager usually keeps Alt+Space.
+    if ((key == FL_F + 10 && mods == FL_SHIFT) || (key == FL_Menu && mods == 0)) {
+        const Fl_Widget* focus = Fl::focus();
+        if (focus != nullptr && focus != this && focus->window() == this) {
+            ShowSystemMenu(impl_, focus->x(), focus->y() + focus->h()); // below it, as a mouse
+        } else {
+            ShowSystemMenu(impl_, 0, 0);
+        }
+        return true;
+    }
     return false;
 }
 
@@ -241,8 +251,9 @@ void CreateDialogWindow(WindowImpl& impl, const DialogTemplate& dialog) {
         impl.controls.push_back({row.id, row.kind, row.styles, widget});
     }
     window->end();
-    // A sizing border, but the controls stay where the template put them.
-    window->size_range(units.X(40), units.Y(20));
+    // The controls stay where the template put them, so a larger window would only show
+    // empty space: the window keeps its size, and offers no Maximize.
+    window->size_range(window->w(), window->h(), window->w(), window->h());
     impl.window = window;
 }
 

@@ -1,22 +1,25 @@
-// The dialog's own system menu. Desktops on this platform keep their window menu to
-// themselves, so Alt+Space and a right click on the dialog open this one instead: the
-// standard commands, then whatever the program appended.
+// The dialog's own system menu. Desktops on this platform keep their window menu (and
+// Alt+Space) to themselves, so Shift+F10, the Menu key, Alt+Space and a right click on the
+// dialog open this one instead: the standard commands, then whatever the program appended.
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
 
 #include <string>
 
 #include "platform/framework/Controls.h"
+#include "platform/framework/TopLevel.h"
 #include "platform/framework/WindowImpl.h"
 
 namespace fw {
 
 std::vector<CMenu::Item> SystemMenuItems(const WindowImpl& impl) {
-    const bool normal = !impl.iconic && !impl.maximized;
+    // What the window is now, as the program left it or the window manager made it. Dialogs
+    // keep their template's size, so there is no Maximize to offer.
+    const bool maximized = impl.maximized || DesktopMaximized(impl.window);
+    const bool normal = !impl.iconic && !maximized;
     std::vector<CMenu::Item> items = {
         {normal ? MF_GRAYED : MF_STRING, SC_RESTORE, "&Restore"},
         {impl.iconic ? MF_GRAYED : MF_STRING, SC_MINIMIZE, "Mi&nimize"},
-        {impl.maximized ? MF_GRAYED : MF_STRING, SC_MAXIMIZE, "Ma&ximize"},
         {MF_STRING, SC_CLOSE, "&Close"},
     };
     items.insert(items.end(), impl.systemMenu.m_items.begin(), impl.systemMenu.m_items.end());

@@ -49,7 +49,55 @@ void DeclareOwnerAndType(Fl_Window* window, Fl_Window* owner, bool dialog) {
     }
 }
 
+Atom Intern(const char* name) {
+    return XInternAtom(fl_display, name, False);
+}
+
 } // namespace
+
+bool DesktopMaximized(Fl_Window* window) {
+    if (window == nullptr || !window->shown()) {
+        return false;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool maximized = false;
+    if (XGetWindowProperty(fl_display, fl_xid(window), Intern("_NET_WM_STATE"), 0, 64, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        const Atom vertical = Intern("_NET_WM_STATE_MAXIMIZED_VERT");
+        const Atom horizontal = Intern("_NET_WM_STATE_MAXIMIZED_HORZ");
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data); // Xlib's 32-bit items
+        for (unsigned long i = 0; i < count; ++i) {
+            maximized |= atoms[i] == vertical || atoms[i] == horizontal;
+        }
+    }
+    XFree(data);
+    return maximized;
+}
+
+void AskDesktopToRestore(Fl_Window* window) {
+    if (window == nullptr || !window->shown()) {
+        return;
+    }
+    // The request every window manager of the desktop standard understands: remove both
+    // maximised states, sent to the root window.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = fl_xid(window);
+    event.xclient.message_type = Intern("_NET_WM_STATE");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 0; // _NET_WM_STATE_REMOVE
+    event.xclient.data.l[1] = static_cast<long>(Intern("_NET_WM_STATE_MAXIMIZED_VERT"));
+    event.xclient.data.l[2] = static_cast<long>(Intern("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    event.xclient.data.l[3] = 1; // a normal application
+    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(fl_display);
+}
 
 void ShowTopLevel(Fl_Window* window, const TopLevelRole& role) {
     Fl_Window* owner = ShownOwner(role.owner);

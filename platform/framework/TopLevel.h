@@ -16,4 +16,10 @@ struct TopLevelRole {
 // Shows the window for the first time in its role.
 void ShowTopLevel(Fl_Window* window, const TopLevelRole& role);
 
+// The desktop's own record of the window's state (_NET_WM_STATE): a window manager may
+// maximise a window from its title bar without the program's knowing.
+bool DesktopMaximized(Fl_Window* window);
+// Asks the window manager to take its maximised state back.
+void AskDesktopToRestore(Fl_Window* window);
+
 } // namespace fw

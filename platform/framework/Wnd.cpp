@@ -8,6 +8,7 @@
 #include "platform/framework/Icons.h"
 #include "platform/framework/IntegerText.h"
 #include "platform/framework/Modal.h"
+#include "platform/framework/TopLevel.h"
 #include "platform/framework/WindowImpl.h"
 
 namespace fw {
@@ -154,6 +155,9 @@ BOOL CWnd::ShowWindow(int cmd) {
         break;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
+        if (!m_impl->iconic && DesktopMaximized(window)) {
+            AskDesktopToRestore(window); // maximised by the window manager, which undoes it
+        }
         if (m_impl->maximized && !m_impl->iconic) {
             const int* r = m_impl->normalRect;
             window->resize(r[0], r[1], r[2], r[3]);

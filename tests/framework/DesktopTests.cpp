@@ -1,6 +1,6 @@
 // What the desktop reads from our windows: the program's window class and icon on every
 // window; boxes and owned dialogs transient for their owner, typed as dialogs and fixed in
-// size; the main dialog a normal, sizable window; a box wide enough for its caption.
+// size; the main dialog a normal window of fixed size; a box wide enough for its caption.
 // Everything is read back from the X server, as a window manager would read it.
 
 // The test library first: the toolkit's drawing header brings in X11, whose macros
@@ -50,7 +50,7 @@ Presented ReadOpenBox() {
     return Read(xid);
 }
 
-TEST(Desktop, TheMainDialogIsANormalSizableWindowOfTheProgram) {
+TEST(Desktop, TheMainDialogIsANormalWindowOfTheProgramThatKeepsItsSize) {
     RecordingDialog dlg;
     RunDialog(dlg, [&] {
         const unsigned long xid = testing::WindowXid(&dlg);
@@ -59,7 +59,8 @@ TEST(Desktop, TheMainDialogIsANormalSizableWindowOfTheProgram) {
         ExpectProgramsClassAndIcon(p);
         EXPECT_EQ(p.transientFor, 0u);
         EXPECT_FALSE(p.TypedDialog());
-        EXPECT_FALSE(p.FixedSize()) << "the template gives it a sizing border";
+        // Its controls keep the template's places: a larger window would only show empty space.
+        EXPECT_TRUE(p.FixedSize());
     });
 }
 

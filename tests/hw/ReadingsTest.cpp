@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "hw/ExactArithmetic.h"
+#include "arith/ExactArithmetic.h"
 #include "platform/sim/TypicalBoard.h"
 #include "tests/support/NumberTables.h"
 

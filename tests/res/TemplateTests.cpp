@@ -10,6 +10,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/framework/DialogTemplate.h"
@@ -431,6 +432,56 @@ TEST(Keyboard, MnemonicReading) {
         const ControlTemplate row{1, ControlKind::PushButton, c.text, 0, 0, 1, 1, c.styles, 0};
         EXPECT_EQ(Mnemonic(row), c.key) << c.text;
     }
+}
+
+// ---- the demo's resources ------------------------------------------------------------------
+
+bool SameControl(const fw::ControlTemplate& a, const fw::ControlTemplate& b) {
+    return a.id == b.id && a.kind == b.kind && std::string(a.text) == b.text && a.x == b.x &&
+           a.y == b.y && a.w == b.w && a.h == b.h && a.styles == b.styles &&
+           a.resource == b.resource;
+}
+
+// The demo says in its title and About box that its board is simulated; apart from that
+// its resources are the monitor's, which keep their own texts.
+TEST(DemoResources, DifferOnlyWhereTheySayTheBoardIsSimulated) {
+    const fw::ResourceTable& real = MonitorResources();
+    const fw::ResourceTable& demo = DemoResources();
+    ASSERT_EQ(demo.dialogs.size(), real.dialogs.size());
+    for (std::size_t i = 0; i < real.dialogs.size(); ++i) {
+        const fw::DialogTemplate& r = *real.dialogs[i];
+        const fw::DialogTemplate& d = *demo.dialogs[i];
+        SCOPED_TRACE(r.caption);
+        EXPECT_EQ(d.id, r.id);
+        EXPECT_NE(std::string(d.caption), r.caption);
+        EXPECT_NE(std::string(d.caption).find("Demo"), std::string::npos) << d.caption;
+        EXPECT_EQ(std::string(d.caption).rfind(r.caption, 0), 0u) << "keeps the name first";
+        EXPECT_EQ(std::tie(d.x, d.y, d.w, d.h, d.pointSize, d.style, d.exStyle),
+                  std::tie(r.x, r.y, r.w, r.h, r.pointSize, r.style, r.exStyle));
+        EXPECT_TRUE(
+            std::equal(d.initData.begin(), d.initData.end(), r.initData.begin(), r.initData.end()));
+        ASSERT_GE(d.controls.size(), r.controls.size());
+        for (std::size_t c = 0; c < r.controls.size(); ++c) {
+            EXPECT_TRUE(SameControl(d.controls[c], r.controls[c])) << r.controls[c].text;
+        }
+        const std::size_t added = d.controls.size() - r.controls.size();
+        EXPECT_EQ(added, r.id == 100 ? 1u : 0u);
+        if (added == 1) {
+            const fw::ControlTemplate& note = d.controls.back();
+            EXPECT_STREQ(note.text, "Demo on a simulated board");
+            EXPECT_EQ(note.kind, ControlKind::TextLeft);
+            // Inside the box, clear of every other control.
+            EXPECT_LE(note.x + note.w, d.w);
+            for (const fw::ControlTemplate& other : r.controls) {
+                const bool apart = note.x + note.w <= other.x || other.x + other.w <= note.x ||
+                                   note.y + note.h <= other.y || other.y + other.h <= note.y;
+                EXPECT_TRUE(apart) << other.text;
+            }
+        }
+    }
+    EXPECT_EQ(demo.bitmaps.data(), real.bitmaps.data());
+    EXPECT_EQ(demo.icons.data(), real.icons.data());
+    EXPECT_EQ(demo.strings.data(), real.strings.data());
 }
 
 } // namespace

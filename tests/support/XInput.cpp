@@ -30,6 +30,45 @@ void XPressKey(Display* display, KeySym keysym) {
     XSync(display, False);
 }
 
+std::string ReadName(Display* display, Window window) {
+    char* name = nullptr;
+    std::string text;
+    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+        text = name;
+    }
+    XFree(name);
+    return text;
+}
+
+Window FindTopLevel(Display* display, const std::string& title) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes{};
+        if (ReadName(display, children[i]) == title &&
+            XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+            found = children[i];
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+void XPressChord(Display* display, KeySym modifier, KeySym keysym) {
+    const KeyCode held = XKeysymToKeycode(display, modifier);
+    XTestFakeKeyEvent(display, held, True, CurrentTime);
+    XPressKey(display, keysym);
+    XTestFakeKeyEvent(display, held, False, CurrentTime);
+    XSync(display, False);
+}
+
 bool ReadClassHint(Display* display, Window window, ClassHint* hint) {
     XClassHint raw{};
     if (XGetClassHint(display, window, &raw) == 0) {

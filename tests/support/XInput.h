@@ -16,6 +16,8 @@ bool HasXTest(Display* display);
 void XClickAt(Display* display, int rootX, int rootY, unsigned button = 1);
 // A press and release of the key that carries `keysym`.
 void XPressKey(Display* display, KeySym keysym);
+// The same while the key that carries `modifier` (XK_Shift_L, ...) is held down.
+void XPressChord(Display* display, KeySym modifier, KeySym keysym);
 
 // Window properties as a window manager reads them.
 struct ClassHint {
@@ -28,6 +30,11 @@ std::vector<unsigned long> ReadLongProperty(Display* display, Window window, con
 std::vector<std::string> ReadAtomNames(Display* display, Window window, const char* name);
 Window ReadTransientFor(Display* display, Window window); // 0 when not transient
 bool ReadSizeHints(Display* display, Window window, XSizeHints* hints);
+
+// A mapped top-level window whose name (WM_NAME) is `title`; 0 when there is none. Without a
+// window manager these are the root window's children.
+Window FindTopLevel(Display* display, const std::string& title);
+std::string ReadName(Display* display, Window window); // WM_NAME, empty when absent
 
 // Everything a window manager takes from one top-level window.
 struct Presentation {

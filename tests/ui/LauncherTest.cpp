@@ -2,6 +2,7 @@
 // user is told when the program cannot start yet. The real system's answers (group database,
 // access) are given as facts; tools/test-package.sh checks them installed.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,7 +87,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    AccessFacts Allowed() const { return AccessFacts{0, true, true, true}; }
+    AccessFacts Allowed() const { return AccessFacts{0, true, true, true, "tester1"}; }
 
     LaunchTarget m_target;
     std::string m_folder;
@@ -124,18 +125,104 @@ TEST_F(LauncherPrepare, NeverReplacesWhatTheUserHas) {
 }
 
 TEST_F(LauncherPrepare, OutsideTheGroupNamesTheRemedyAndStillMakesTheFolder) {
-    const auto decision =
-        launcher::PrepareLaunch(m_target, m_folder, AccessFacts{EACCES, true, false, false});
+    const auto decision = launcher::PrepareLaunch(
+        m_target, m_folder, AccessFacts{EACCES, true, false, false, "tester1"});
     EXPECT_TRUE(decision.isError);
-    EXPECT_NE(decision.message.find("sudo adduser $USER hwmonitor"), std::string::npos);
+    // An administrator types it in their own shell: the user is named, never $USER.
+    EXPECT_NE(decision.message.find("sudo adduser tester1 hwmonitor"), std::string::npos);
+    EXPECT_EQ(decision.message.find("$USER"), std::string::npos);
     EXPECT_NE(decision.message.find("log out and in again"), std::string::npos);
     EXPECT_TRUE(fs::exists(m_folder + "/default.dat")); // ready for hmhard.dat meanwhile
 }
 
 TEST_F(LauncherPrepare, AddedButNotLoggedInAgainIsToldToLogIn) {
-    const auto decision =
-        launcher::PrepareLaunch(m_target, m_folder, AccessFacts{EACCES, true, true, false});
+    const auto decision = launcher::PrepareLaunch(
+        m_target, m_folder, AccessFacts{EACCES, true, true, false, "tester1"});
     EXPECT_NE(decision.message.find("Log out and in again"), std::string::npos);
+    EXPECT_NE(decision.message.find("sudo adduser tester1 hwmonitor"), std::string::npos);
+}
+
+TEST(LauncherAccess, EveryGroupRemedyNamesTheUser) {
+    LaunchTarget target;
+    target.program = "/usr/libexec/hwmonitor/hwmonitor";
+    target.group = "hwmonitor";
+    for (AccessProblem problem :
+         {AccessProblem::kNotInGroup, AccessProblem::kNotYetInGroup, AccessProblem::kOther}) {
+        const std::string text = launcher::AccessProblemText(problem, EACCES, target, "tester1");
+        EXPECT_NE(text.find("sudo adduser tester1 hwmonitor"), std::string::npos) << text;
+        EXPECT_EQ(text.find("$USER"), std::string::npos) << text;
+    }
+    // Without a name from the password database the shell's variable is the best left.
+    EXPECT_NE(launcher::AccessProblemText(AccessProblem::kNotInGroup, EACCES, target, "")
+                  .find("sudo adduser $USER hwmonitor"),
+              std::string::npos);
+}
+
+TEST(LauncherAccess, ReadsTheUsersOwnName) {
+    LaunchTarget target;
+    target.program = "/nonexistent/hwmonitor";
+    target.group = "root"; // a group every system has, so the user is looked up
+    const struct passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(launcher::ReadAccessFacts(target).userName, user->pw_name);
+}
+
+// A folder standing in for /sys/bus/pci/devices: one subfolder per function with the
+// vendor and device files as the kernel writes them.
+class LauncherPciFunctions : public testsupport::ScratchDirectoryTest {
+protected:
+    void AddFunction(const std::string& name, const char* vendor, const char* device) {
+        const fs::path function = Scratch() / "devices" / name;
+        fs::create_directories(function);
+        if (vendor != nullptr) {
+            std::ofstream(function / "vendor") << vendor;
+        }
+        if (device != nullptr) {
+            std::ofstream(function / "device") << device;
+        }
+    }
+    std::string Devices() const { return (Scratch() / "devices").string(); }
+};
+
+TEST_F(LauncherPciFunctions, FindsTheMonitorFunctionByVendorAndDevice) {
+    using launcher::MonitorFunction;
+    struct Case {
+        const char* name;
+        const char* vendor;
+        const char* device;
+        MonitorFunction expected;
+    };
+    const Case cases[] = {
+        {"the function", "0x1106\n", "0x3057\n", MonitorFunction::kPresent},
+        {"without a newline", "0x1106", "0x3057", MonitorFunction::kPresent},
+        {"same maker, other device", "0x1106\n", "0x3058\n", MonitorFunction::kAbsent},
+        {"other maker, same device", "0x8086\n", "0x3057\n", MonitorFunction::kAbsent},
+        {"device file missing", "0x1106\n", nullptr, MonitorFunction::kAbsent},
+        {"unreadable text", "0x1106\n", "zz\n", MonitorFunction::kAbsent},
+        {"a trailing number", "0x1106\n", "0x30579\n", MonitorFunction::kAbsent},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(Scratch() / "devices");
+        AddFunction("0000:00:00.0", "0x8086\n", "0x1237\n"); // a host bridge beside it
+        AddFunction("0000:00:07.4", c.vendor, c.device);
+        EXPECT_EQ(launcher::FindMonitorFunction(Devices()), c.expected) << c.name;
+    }
+}
+
+TEST_F(LauncherPciFunctions, AnEmptyOrMissingListIsTellingOrUnknown) {
+    fs::create_directories(Scratch() / "devices");
+    EXPECT_EQ(launcher::FindMonitorFunction(Devices()), launcher::MonitorFunction::kAbsent);
+    // Without a sysfs to look at the launcher cannot tell: the program finds out itself.
+    EXPECT_EQ(launcher::FindMonitorFunction((Scratch() / "nowhere").string()),
+              launcher::MonitorFunction::kUnknown);
+}
+
+TEST(LauncherPciFunctionsText, SaysWhatIsMissingAndPointsToTheDemo) {
+    const std::string text = launcher::NoMonitorFunctionText();
+    EXPECT_NE(text.find("no hardware-monitoring function 1106:3057 on this PC"), std::string::npos);
+    EXPECT_NE(text.find("hwmonitor-demo"), std::string::npos);
+    EXPECT_NE(text.find("simulated board"), std::string::npos);
+    EXPECT_EQ(text.find("BIOS"), std::string::npos);
 }
 
 TEST_F(LauncherPrepare, WithoutABoardFileSaysWhereItGoesInsteadOfStarting) {

@@ -11,7 +11,7 @@
 
 namespace uitest {
 
-CMonitorApp theApp;
+CMonitorApp theApp(MonitorResources());
 
 namespace {
 

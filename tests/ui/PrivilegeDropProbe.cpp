@@ -13,10 +13,11 @@
 #include <cstdio>
 
 #include "ui/programs/RealHardwareStart.h"
+#include "ui/res/Resources.h"
 
 extern char** environ;
 
-CMonitorApp theApp;
+CMonitorApp theApp(MonitorResources());
 
 namespace {
 

@@ -2,7 +2,7 @@
 // in double precision.
 #include <gtest/gtest.h>
 
-#include "hw/ExactArithmetic.h"
+#include "arith/ExactArithmetic.h"
 #include "settings/VoltageBand.h"
 #include "tests/support/NumberTables.h"
 #include "ui/VoltageAlarm.h"

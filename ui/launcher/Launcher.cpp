@@ -1,5 +1,6 @@
 #include "ui/launcher/Launcher.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace launcher {
@@ -30,6 +32,23 @@ bool WriteAll(int fd, const char* data, size_t size) {
         size -= static_cast<size_t>(written);
     }
     return true;
+}
+
+// A sysfs number file such as "0x1106\n"; -1 when it cannot be read.
+long ReadHexFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    char text[32] = {};
+    const ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (got <= 0) {
+        return -1;
+    }
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 16);
+    return end != text && (*end == '\n' || *end == '\0') ? value : -1;
 }
 
 bool Exists(const std::string& path) {
@@ -137,8 +156,11 @@ AccessProblem JudgeAccess(int accessError, bool groupExists, bool memberInDataba
     return memberInSession ? AccessProblem::kOther : AccessProblem::kNotInGroup;
 }
 
-std::string AccessProblemText(AccessProblem problem, int accessError, const LaunchTarget& target) {
-    const std::string remedy = "sudo adduser $USER " + target.group;
+std::string AccessProblemText(AccessProblem problem, int accessError, const LaunchTarget& target,
+                              const std::string& userName) {
+    // Typed by an administrator in their own shell, where $USER would add the administrator.
+    const std::string remedy =
+        "sudo adduser " + (userName.empty() ? std::string("$USER") : userName) + " " + target.group;
     switch (problem) {
     case AccessProblem::kNone:
         return "";
@@ -188,6 +210,7 @@ AccessFacts ReadAccessFacts(const LaunchTarget& target) {
     const gid_t gid = group->gr_gid;
     const struct passwd* user = getpwuid(getuid());
     if (user != nullptr) {
+        facts.userName = user->pw_name;
         facts.memberInDatabase = user->pw_gid == gid;
         for (char** member = group->gr_mem; *member != nullptr; ++member) {
             facts.memberInDatabase |= std::strcmp(*member, user->pw_name) == 0;
@@ -225,7 +248,7 @@ LaunchDecision PrepareLaunch(const LaunchTarget& target, const std::string& fold
     const AccessProblem problem = JudgeAccess(facts.accessError, facts.groupExists,
                                               facts.memberInDatabase, facts.memberInSession);
     if (problem != AccessProblem::kNone) {
-        decision.message = AccessProblemText(problem, facts.accessError, target);
+        decision.message = AccessProblemText(problem, facts.accessError, target, facts.userName);
         return decision;
     }
     if (target.needsBoardFile && !Exists(folder + "/hmhard.dat")) {
@@ -233,6 +256,34 @@ LaunchDecision PrepareLaunch(const LaunchTarget& target, const std::string& fold
         decision.isError = false;
     }
     return decision;
+}
+
+MonitorFunction FindMonitorFunction(const std::string& devicesFolder) {
+    DIR* folder = opendir(devicesFolder.c_str());
+    if (folder == nullptr) {
+        return MonitorFunction::kUnknown;
+    }
+    MonitorFunction found = MonitorFunction::kAbsent;
+    while (const struct dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        const std::string function = devicesFolder + "/" + entry->d_name;
+        if (ReadHexFile(function + "/vendor") == 0x1106 &&
+            ReadHexFile(function + "/device") == 0x3057) {
+            found = MonitorFunction::kPresent;
+            break;
+        }
+    }
+    closedir(folder);
+    return found;
+}
+
+std::string NoMonitorFunctionText() {
+    return "Hardware Monitor Error!\n"
+           "There is no hardware-monitoring function 1106:3057 on this PC,\n"
+           "so Hardware Monitor has no sensors to read here.\n"
+           "hwmonitor-demo shows the program on a simulated board.";
 }
 
 } // namespace launcher

@@ -18,6 +18,7 @@ struct LaunchTarget {
     bool needsBoardFile = false;        // the real program cannot start without hmhard.dat
     std::string boardFileExample;       // the commented example to start from
     std::string group;                  // the group that may run the program
+    bool needsMonitorFunction = false;  // the real program reads the PCI function 1106:3057
 };
 
 // ${XDG_CONFIG_HOME:-$HOME/.config}/<folderName>; a relative XDG_CONFIG_HOME is ignored, as
@@ -47,7 +48,9 @@ AccessProblem JudgeAccess(int accessError, bool groupExists, bool memberInDataba
                           bool memberInSession);
 
 // The text of the box (and of the line on standard error) for a problem other than kNone.
-std::string AccessProblemText(AccessProblem problem, int accessError, const LaunchTarget& target);
+// `userName` is named in the command an administrator types to add the user to the group.
+std::string AccessProblemText(AccessProblem problem, int accessError, const LaunchTarget& target,
+                              const std::string& userName);
 
 // The text shown instead of starting the real program when the folder has no hmhard.dat.
 std::string BoardFileMissingText(const std::string& folder, const LaunchTarget& target);
@@ -65,11 +68,24 @@ struct AccessFacts {
     bool groupExists = false;
     bool memberInDatabase = false;
     bool memberInSession = false;
+    std::string userName; // the user's login name; empty when the password database has none
 };
 AccessFacts ReadAccessFacts(const LaunchTarget& target);
 
 // Makes and seeds the folder, then judges access (`facts`) and the board file.
 LaunchDecision PrepareLaunch(const LaunchTarget& target, const std::string& folder,
                              const AccessFacts& facts);
+
+// What anyone may read of the PCI functions in `devicesFolder` (/sys/bus/pci/devices): their
+// vendor and device files.
+enum class MonitorFunction {
+    kPresent,
+    kAbsent,
+    kUnknown, // the folder cannot be listed: the program itself has to find out
+};
+MonitorFunction FindMonitorFunction(const std::string& devicesFolder);
+
+// Said instead of starting the real program on a PC without the function.
+std::string NoMonitorFunctionText();
 
 } // namespace launcher

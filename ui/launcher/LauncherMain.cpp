@@ -27,7 +27,19 @@ launcher::LaunchTarget Target() {
     target.needsBoardFile = !HWMON_LAUNCH_DEMO;
     target.boardFileExample = HWMON_EXAMPLES_DIR "/hmhard.dat";
     target.group = HWMON_GROUP;
+    target.needsMonitorFunction = !HWMON_LAUNCH_DEMO;
     return target;
+}
+
+// Where the PCI functions are listed; a test build points it at a folder of its own.
+#ifndef HWMON_PCI_DEVICES
+#define HWMON_PCI_DEVICES "/sys/bus/pci/devices"
+#endif
+
+// On a PC without the function the program could only blame the firmware for it.
+bool MonitorFunctionMissing(const launcher::LaunchTarget& target) {
+    return target.needsMonitorFunction &&
+           launcher::FindMonitorFunction(HWMON_PCI_DEVICES) == launcher::MonitorFunction::kAbsent;
 }
 
 class CLauncherApp : public fw::CWinApp {
@@ -75,6 +87,9 @@ int main(int argc, char** argv) {
         launcher::PrepareLaunch(target, folder, launcher::ReadAccessFacts(target));
     if (!decision.message.empty()) {
         return Explain(argc, argv, decision.message, decision.isError);
+    }
+    if (MonitorFunctionMissing(target)) {
+        return Explain(argc, argv, launcher::NoMonitorFunctionText(), true);
     }
     if (chdir(decision.folder.c_str()) != 0) {
         return Explain(argc, argv,

@@ -2,8 +2,9 @@
 // the program without the hardware or any privilege.
 #include "platform/sim/DemoBoard.h"
 #include "ui/MonitorApp.h"
+#include "ui/res/Resources.h"
 
-CMonitorApp theApp;
+CMonitorApp theApp(DemoResources());
 
 int main(int argc, char** argv) {
     static platform::sim::DemoBoard board;

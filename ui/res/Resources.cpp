@@ -4,6 +4,7 @@
 #include "ui/res/Resources.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include "platform/framework/Types.h"
 #include "ui/res/Images.h"
@@ -153,8 +154,42 @@ constexpr fw::StringResource kStrings[] = {{IDS_ABOUTBOX, "&About Hardware Monit
 
 constexpr fw::ResourceTable kTable = {kDialogs, kBitmaps, kIcons, kStrings};
 
+// The demo's readings come from a simulated board: its window and About box say so, so that
+// they are never taken for a PC's own. Everything else is the monitor's.
+constexpr DialogTemplate kDemoMonitorDialog = [] {
+    DialogTemplate t = kMonitorDialog;
+    t.caption = "Hardware Monitoring System - Demo on a simulated board";
+    return t;
+}();
+
+constexpr ControlTemplate kDemoAboutControls[] = {
+    kAboutControls[0],
+    kAboutControls[1],
+    kAboutControls[2],
+    kAboutControls[3],
+    kAboutControls[4],
+    // In the free band between the program's name and its maker.
+    {IDC_STATIC, K::TextLeft, "Demo on a simulated board", 40, 22, 110, 8, kGroup | kNoPrefix, 0},
+};
+static_assert(std::size(kDemoAboutControls) == std::size(kAboutControls) + 1);
+
+constexpr DialogTemplate kDemoAboutBox = [] {
+    DialogTemplate t = kAboutBox;
+    t.caption = "About Hardware Monitor Demo";
+    t.controls = kDemoAboutControls;
+    return t;
+}();
+
+constexpr const DialogTemplate* kDemoDialogs[] = {&kDemoMonitorDialog, &kDemoAboutBox};
+
+constexpr fw::ResourceTable kDemoTable = {kDemoDialogs, kBitmaps, kIcons, kStrings};
+
 } // namespace
 
 const fw::ResourceTable& MonitorResources() {
     return kTable;
+}
+
+const fw::ResourceTable& DemoResources() {
+    return kDemoTable;
 }

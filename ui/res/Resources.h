@@ -6,3 +6,6 @@
 
 // Every resource of the program, to hand to fw::RegisterResources() before the first dialog.
 const fw::ResourceTable& MonitorResources();
+
+// The same for the demo, whose window and About box say that it shows a simulated board.
+const fw::ResourceTable& DemoResources();

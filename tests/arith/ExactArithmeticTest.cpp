@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "hw/ExactArithmetic.h"
+#include "arith/ExactArithmetic.h"
 
 namespace {
 
@@ -99,6 +99,28 @@ TEST(ExactArithmeticTest, ToFloatRoundsOnce) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Bits(exact::ToFloat(c.value)), Bits(c.expected)) << std::hexfloat << c.value;
+    }
+}
+
+// A whole number times a float, rounded once: where a double in between would round first.
+TEST(ExactArithmeticTest, MultiplyToFloatRoundsOnce) {
+    const struct {
+        uint32_t count;
+        float factor;
+        float expected;
+    } cases[] = {
+        {125, 0.01f, 0x1.4p+0f},               // exact after rounding: 1.25
+        {1834308941u, 0.01f, 0x1.17e4b2p+24f}, // through a double: one unit off
+        {16777217u, 1.0f, 0x1p+24f},           // tie to even, down
+        {16777219u, 1.0f, 0x1.000004p+24f},    // tie to even, up
+        {3, -0.5f, -1.5f},                     // sign
+        {0, -2.0f, -0.0f},                     // zero keeps the sign of the product
+        {3, 0x1p-149f, 0x1.8p-148f},           // subnormal
+        {4294967295u, 0x1.fffffep+127f, std::numeric_limits<float>::infinity()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Bits(exact::MultiplyToFloat(c.count, c.factor)), Bits(c.expected))
+            << c.count << " x " << std::hexfloat << c.factor;
     }
 }
 

@@ -13,6 +13,8 @@
 // and narrowing casts off the path of a displayed or compared number: use these instead.
 #pragma once
 
+#include <cstdint>
+
 namespace exact {
 
 double Add(double a, double b);
@@ -21,5 +23,8 @@ double Divide(double a, double b);
 // Narrows to single precision: rounded to nearest, ties to even; beyond the float range the
 // result is infinite (a plain cast would be undefined there).
 float ToFloat(double value);
+// A whole number times a float, the product rounded once to single precision. (Through a
+// double it would round twice: a double holds only 53 of the product's up to 56 bits.)
+float MultiplyToFloat(uint32_t count, float factor);
 
 } // namespace exact

@@ -1,4 +1,4 @@
-#include "hw/ExactArithmetic.h"
+#include "arith/ExactArithmetic.h"
 
 #include <algorithm>
 #include <bit>
@@ -178,6 +178,19 @@ double Divide(double a, double b) {
     }
     return ToDouble(Round(kDouble, x.negative != y.negative, quotient, x.exponent - y.exponent - 61,
                           remainder != 0));
+}
+
+float MultiplyToFloat(uint32_t count, float factor) {
+    if (count == 0 || !IsFiniteNonZero(factor)) {
+        return static_cast<float>(count) * factor; // exact: no digit is lost
+    }
+    // A float widens to a double exactly; its at most 24 significant bits times the count's 32
+    // fit in 64.
+    const Unpacked x = Unpack(factor);
+    const int zeros = std::countr_zero(x.significand);
+    const uint64_t significand = x.significand >> zeros;
+    return std::bit_cast<float>(static_cast<uint32_t>(
+        Round(kFloat, x.negative, uint64_t{count} * significand, x.exponent + zeros, false)));
 }
 
 float ToFloat(double value) {
