@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/BuiltProgram.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/XInput.h"
 
@@ -30,7 +31,7 @@ protected:
         ASSERT_NE(m_display, nullptr) << "no display";
         m_child = fork();
         if (m_child == 0) {
-            execl(HWMON_DEMO_PROGRAM, "hwmonitor-demo", static_cast<char*>(nullptr));
+            testsupport::ExecBuiltProgram(HWMON_DEMO_PROGRAM, "hwmonitor-demo");
             _exit(127);
         }
     }

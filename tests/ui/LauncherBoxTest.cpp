@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/BuiltProgram.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/XInput.h"
 
@@ -67,7 +68,7 @@ protected:
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             std::FILE* err = std::freopen(errors.c_str(), "w", stderr);
             (void)err;
-            execl(HWMON_TEST_LAUNCHER, HWMON_TEST_LAUNCHER, static_cast<char*>(nullptr));
+            testsupport::ExecBuiltProgram(HWMON_TEST_LAUNCHER, HWMON_TEST_LAUNCHER);
             _exit(127);
         }
         LaunchResult run;
