@@ -60,6 +60,7 @@ protected:
 
     // A popup menu is a mapped top-level window the window manager never sees.
     bool WaitForPopup() {
+        const testsupport::VanishedWindowsIgnored vanishing;
         for (int i = 0; i < 250; ++i) {
             Window root = 0;
             Window parent = 0;

@@ -6,9 +6,10 @@ set -euo pipefail
 library="$1"
 shift
 
-# What linking the library would bring in: its own (not weak) definitions.
-hooks=$(nm --defined-only --extern-only "$library" | awk 'NF == 3 && $2 ~ /^[TDBR]$/ { print $3 }' |
-  sort -u)
+# What linking the library would bring in: its own (not weak) definitions. Not the 32-bit
+# compiler's position-independence helpers (__x86.get_pc_thunk.*), which every object defines.
+hooks=$(nm --defined-only --extern-only "$library" |
+  awk 'NF == 3 && $2 ~ /^[TDBR]$/ && $3 !~ /^__x86\.get_pc_thunk\./ { print $3 }' | sort -u)
 if [ -z "$hooks" ]; then
   echo "no definitions found in $library" >&2
   exit 1
