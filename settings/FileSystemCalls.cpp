@@ -31,20 +31,12 @@ int ReadUrandom(unsigned char* data, size_t size) {
 
 } // namespace
 
-int FileSystemCalls::Lstat(const char* path, struct stat* info) {
-    return ::lstat(path, info);
-}
-
-ssize_t FileSystemCalls::Readlink(const char* path, char* buffer, size_t size) {
-    return ::readlink(path, buffer, size);
-}
-
-int FileSystemCalls::Open(const char* path, int flags, mode_t mode) {
-    return ::open(path, flags, mode);
-}
-
 int FileSystemCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
     return ::openat(dirFd, name, flags, mode);
+}
+
+ssize_t FileSystemCalls::ReadlinkAt(int dirFd, const char* name, char* buffer, size_t size) {
+    return ::readlinkat(dirFd, name, buffer, size);
 }
 
 int FileSystemCalls::StatAt(int dirFd, const char* name, struct stat* info) {
@@ -86,8 +78,20 @@ int FileSystemCalls::Fstat(int fd, struct stat* info) {
     return ::fstat(fd, info);
 }
 
+int FileSystemCalls::Fstatfs(int fd, struct statfs* info) {
+    return ::fstatfs(fd, info);
+}
+
+ssize_t FileSystemCalls::Pread(int fd, void* data, size_t size, off_t offset) {
+    return ::pread(fd, data, size, offset);
+}
+
 ssize_t FileSystemCalls::Write(int fd, const void* data, size_t size) {
     return ::write(fd, data, size);
+}
+
+ssize_t FileSystemCalls::Pwrite(int fd, const void* data, size_t size, off_t offset) {
+    return ::pwrite(fd, data, size, offset);
 }
 
 int FileSystemCalls::Ftruncate(int fd, off_t length) {

@@ -37,12 +37,14 @@ struct KeyValueEntry {
 };
 
 // Replaces fileName with the header and one "key = value" line per entry, CR LF line ends.
-// A link is followed to its final target, which is replaced and the link kept. The new
-// contents go to a temporary file beside the target, created with the old file's permission
-// bits (0777 of them) and owner where allowed, synced and renamed over it, and the directory
-// is synced, so the old file survives any failure intact. Where the directory refuses new
-// files, or (sticky) the replacing of another user's file, a writable target is rewritten in
-// place instead, every error reported. Refuses a target that is not a regular file or
-// cannot be written, opening nothing for writing. Returns false on any failure.
+// A link is followed to its final target, which is replaced and the link kept; the walk
+// follows only links its protected-symlinks rule allows and refuses the kernel's pseudo file
+// systems (SaveTarget.h). The new contents go to a temporary file beside the target, created
+// with the old file's permission bits (0777 of them) and owner where allowed, synced and
+// renamed over it, and the directory is synced, so the old file survives any failure intact.
+// Where the directory refuses new files, or (sticky) the replacing of another user's file, a
+// writable target is rewritten in place instead: the old contents are read first and put
+// back after any failure, every error reported. Refuses a target that is not a regular file
+// or cannot be written, opening nothing for writing. Returns false on any failure.
 bool WriteKeyValueFile(const char* fileName, std::span<const KeyValueEntry> entries,
                        FileSystemCalls& calls = SystemFileSystemCalls());

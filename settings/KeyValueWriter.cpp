@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -16,6 +18,10 @@ constexpr mode_t kNewFileMode = 0666;
 constexpr int kTempNameAttempts = 8;
 constexpr size_t kTempRandomBytes = 8;
 constexpr char kTempSuffix[] = ".tmp";
+// A temporary file untouched for this long was left by a save that died.
+constexpr time_t kStaleTempSeconds = 3600;
+// The largest file the reader takes, so the most an in-place rewrite has to keep.
+constexpr off_t kMaxOldFileSize = 1 << 20;
 
 std::string FileContents(std::span<const KeyValueEntry> entries) {
     std::string text = kKeyValueFileHeader;
@@ -54,16 +60,19 @@ bool IsTempNameFor(const std::string& candidate, const std::string& name) {
 }
 
 // Housekeeping only: a failure here never fails the save. Only regular files of this user
-// are touched, so nobody else's file with a look-alike name is removed.
+// are touched, so nobody else's file with a look-alike name is removed, and only those left
+// for an hour: a younger one may belong to a save still under way in another process.
 void RemoveStaleTempFiles(int dirFd, const std::string& name, FileSystemCalls& calls) {
     std::vector<std::string> names;
     if (calls.ReadDirectory(dirFd, &names) != 0) {
         return;
     }
+    const time_t now = ::time(nullptr);
     for (const std::string& candidate : names) {
         struct stat info {};
         if (IsTempNameFor(candidate, name) && calls.StatAt(dirFd, candidate.c_str(), &info) == 0 &&
-            S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            info.st_mtime <= now - kStaleTempSeconds) {
             calls.UnlinkAt(dirFd, candidate.c_str());
         }
     }
@@ -128,21 +137,77 @@ bool WriteAll(int fd, const std::string& text, FileSystemCalls& calls) {
     return true;
 }
 
+bool WriteAllAt(int fd, const char* data, size_t size, off_t offset, FileSystemCalls& calls) {
+    size_t written = 0;
+    while (written < size) {
+        ssize_t result =
+            calls.Pwrite(fd, data + written, size - written, offset + static_cast<off_t>(written));
+        if (result < 0 && errno == EINTR) {
+            continue;
+        }
+        if (result <= 0) {
+            return false;
+        }
+        written += static_cast<size_t>(result);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, std::string* bytes, FileSystemCalls& calls) {
+    size_t done = 0;
+    while (done < bytes->size()) {
+        const ssize_t got =
+            calls.Pread(fd, bytes->data() + done, bytes->size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// Writes `text` over the file whose contents are `old`, never shortening it before every
+// new byte is in: first the part beyond the old end (which claims the space the new file
+// needs, so a full disk shows before any old byte is lost), then over the old bytes, then
+// the cut to the new length, then the sync.
+bool Overwrite(int fd, const std::string& old, const std::string& text, FileSystemCalls& calls) {
+    const size_t kept = std::min(old.size(), text.size());
+    return WriteAllAt(fd, text.data() + kept, text.size() - kept, static_cast<off_t>(kept),
+                      calls) &&
+           WriteAllAt(fd, text.data(), kept, 0, calls) &&
+           (text.size() >= old.size() ||
+            calls.Ftruncate(fd, static_cast<off_t>(text.size())) == 0) &&
+           calls.Fsync(fd) == 0;
+}
+
 // A writable file in a directory that refuses new files: rewritten in place, as a plain
-// writer would. The old contents do not survive a failure midway, so every error counts.
+// writer would, but the old contents (already read) are put back after any failure.
 bool RewriteInPlace(int dirFd, const char* name, const struct stat& old, const std::string& text,
                     FileSystemCalls& calls) {
     const int fd =
-        calls.OpenAt(dirFd, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+        calls.OpenAt(dirFd, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) {
         return false;
     }
-    // Only the regular file judged before: nothing swapped in since is emptied.
+    // Only the regular file judged before: nothing swapped in since is touched.
     struct stat now {};
-    const bool written = calls.Fstat(fd, &now) == 0 && S_ISREG(now.st_mode) &&
-                         now.st_dev == old.st_dev && now.st_ino == old.st_ino &&
-                         calls.Ftruncate(fd, 0) == 0 && WriteAll(fd, text, calls) &&
-                         calls.Fsync(fd) == 0;
+    std::string oldBytes;
+    bool written = calls.Fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == old.st_dev &&
+                   now.st_ino == old.st_ino && now.st_size <= kMaxOldFileSize;
+    if (written) {
+        oldBytes.resize(static_cast<size_t>(now.st_size));
+        written = ReadAll(fd, &oldBytes, calls);
+        if (written && !Overwrite(fd, oldBytes, text, calls)) {
+            written = false;
+            // Best effort: the failure is reported either way.
+            WriteAllAt(fd, oldBytes.data(), oldBytes.size(), 0, calls);
+            calls.Ftruncate(fd, static_cast<off_t>(oldBytes.size()));
+            calls.Fsync(fd);
+        }
+    }
     const bool closed = calls.Close(fd) == 0;
     return written && closed;
 }
@@ -200,18 +265,19 @@ bool WriteKeyValueFile(const char* fileName, std::span<const KeyValueEntry> entr
     if (fileName == nullptr || !ResolveSaveTarget(fileName, calls, &target)) {
         return false;
     }
-    const char* directory = target.directory.c_str();
-    int dirFd = calls.Open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    const bool listable = dirFd >= 0;
+    // The walk's descriptor only names the folder: reopened to be listed and synced.
+    const int listFd = calls.OpenAt(target.dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const bool listable = listFd >= 0;
     // A folder this user may enter but not list (0711, say) still takes the save.
-    if (dirFd < 0 && errno == EACCES) {
-        dirFd = calls.Open(directory, O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+    bool saved = false;
+    if (listable || errno == EACCES) {
+        saved = SaveInDirectory(listable ? listFd : target.dirFd, listable, target.name,
+                                FileContents(entries), calls);
     }
-    if (dirFd < 0) {
-        return false;
+    // Only read through: their close cannot lose anything.
+    if (listable) {
+        calls.Close(listFd);
     }
-    const bool saved = SaveInDirectory(dirFd, listable, target.name, FileContents(entries), calls);
-    // Only read through: its close cannot lose anything.
-    calls.Close(dirFd);
+    calls.Close(target.dirFd);
     return saved;
 }

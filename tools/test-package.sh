@@ -6,7 +6,7 @@
 # demo's folder; it runs /usr/bin/hwmonitor as a user outside the group, then inside it
 # but not logged in again, then logged in again, without and with hmhard.dat (this machine
 # has no monitoring function), and the monitor itself; then it removes the package and checks
-# that nothing of it is left but the users' folders.
+# that nothing of it is left but the users' folders and its system group.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export DEBIAN_FRONTEND=noninteractive
@@ -26,12 +26,15 @@ user=hwmon-pkgtest
 work=$(mktemp -d /tmp/hwmon-pkgtest.XXXXXX)
 chmod 0755 "$work"
 xvfb_pid=""
+group_was_there=$(getent group hwmonitor >/dev/null && echo yes || echo no)
 cleanup() {
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   if dpkg-query -W -f='${Status}' hwmonitor 2>/dev/null | grep -q installed; then
     dpkg --purge hwmonitor >/dev/null || true
   fi
   userdel "$user" 2>/dev/null || true
+  # The package leaves its group; this test's installs made it, so it goes again.
+  [ "$group_was_there" = yes ] || delgroup --system --quiet hwmonitor 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -44,8 +47,10 @@ snapshot() {
   find /usr /etc /opt /srv /var/lib /var/backups -xdev \
     \( -path /var/lib/dpkg -o -path /var/lib/apt -o -path /var/lib/systemd \) -prune -o \
     -print 2>/dev/null | sort
-  cat /etc/group /etc/gshadow
-  find /var/lib/dpkg/info -maxdepth 1 -name 'hwmonitor[.:]*' -printf '%f\n' | sort
+  # The group stays after removal by design; checked on its own below.
+  grep -hv '^hwmonitor:' /etc/group /etc/gshadow
+  find /var/lib/dpkg/info -maxdepth 1 -name 'hwmonitor[.:]*' -printf '%f
+' | sort
   dpkg-query -W -f='${db:Status-Abbrev}\n' hwmonitor 2>/dev/null || true
 }
 
@@ -108,6 +113,13 @@ test_arch() {
   [ "$(stat -c '%U:%G %a' $program)" = "root:hwmonitor 750" ] ||
     fail "$program is $(stat -c '%U:%G %a' $program)"
   [ "$(getcap $program)" = "$program cap_sys_rawio,cap_sys_admin=ep" ] || fail "$(getcap $program)"
+  local gid; gid=$(getent group hwmonitor | cut -d: -f3)
+  # The packaged monitor, through its file capabilities, opens nothing of the user's before
+  # it drops them (only on this machine's own architecture, where strace follows it).
+  if [ "$arch" = "$(dpkg --print-architecture)" ]; then
+    bash tests/ui/startup_opens.sh "$program" >"$work/opens.log" 2>&1 ||
+      fail "the packaged monitor: $(cat "$work/opens.log")"
+  fi
   file -L /usr/bin/hwmonitor-demo | grep -q "$([ "$arch" = i386 ] && echo 80386 || echo x86-64)" ||
     fail "wrong architecture: $(file -L /usr/bin/hwmonitor-demo)"
 
@@ -194,6 +206,10 @@ test_arch() {
   apt-get remove -y hwmonitor >>"$work/apt.log" 2>&1
   snapshot >"$work/after"
   diff -u "$work/before" "$work/after" || fail "removing the package left the lines above"
+  # The group stays with its number, so nothing still owned by it changes hands (the
+  # removal leaves nothing for a purge to do).
+  [ "$(getent group hwmonitor | cut -d: -f3)" = "$gid" ] ||
+    fail "removing the package took the group $gid: $(getent group hwmonitor || echo gone)"
   [ -s "$folder/user.dat" ] || fail "removing the package touched the user's folder"
   echo "   $arch: installed, demo saved from its menu entry, access messages, removed cleanly"
 }

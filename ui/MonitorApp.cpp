@@ -1,6 +1,8 @@
 #include "ui/MonitorApp.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "hw/SensorChip.h"
@@ -44,6 +46,17 @@ void CMonitorApp::ShowStartupError(const char* text) {
 }
 
 std::string PortAccessErrorText(const PortAccessRefusal& refusal, const std::string& exePath) {
+    if (refusal.unsafeWindow) {
+        char window[64];
+        std::snprintf(window, sizeof window, "0x%04X-0x%04X", refusal.windowBase,
+                      std::min(0xFFFFu, refusal.windowBase + kMonitorWindowPorts - 1u));
+        return std::string("Hardware Monitor Error!\nThe BIOS placed the monitor's registers at "
+                           "ports ") +
+               window +
+               ",\nover ports of the PC itself (below 0x100, or 0xCF8-0xCFF).\n"
+               "Reading them could disturb the PC, so the monitor does not start.\n"
+               "Check the BIOS settings, or update the BIOS.";
+    }
     const std::string program = exePath.empty() ? "hwmonitor" : exePath;
     std::string text = "Hardware Monitor Error!\nCan't get access to the monitoring hardware: ";
     text += std::strerror(refusal.error);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iterator>
 
 #include "platform/framework/Framework.h"
 #include "platform/framework/Modal.h"
@@ -55,6 +56,67 @@ void RecordExecutable(CWinApp& app, const char* argv0) {
 
 void IgnoreWarning(const char*, ...) {}
 
+// The atoms the toolkit (1.3) and the framework look up one by one while the display opens
+// and the first window is shown: each lookup is a round trip to the X server, about 40 of
+// them before the window appears. Asked for together they take one, and the library's
+// atom cache answers the single lookups after it. A name missing here only costs its trip.
+constexpr const char* kAtomsUsedAtStart[] = {
+    "WM_DELETE_WINDOW",
+    "WM_PROTOCOLS",
+    "_MOTIF_WM_HINTS",
+    "TARGETS",
+    "CLIPBOARD",
+    "TIMESTAMP",
+    "PRIMARY_TIMESTAMP",
+    "CLIPBOARD_TIMESTAMP",
+    "XdndAware",
+    "XdndSelection",
+    "XdndEnter",
+    "XdndTypeList",
+    "XdndPosition",
+    "XdndLeave",
+    "XdndDrop",
+    "XdndStatus",
+    "XdndActionCopy",
+    "XdndFinished",
+    "text/uri-list",
+    "text/plain;charset=UTF-8",
+    "text/plain;charset=utf-8",
+    "text/plain",
+    "TEXT",
+    "COMPOUND_TEXT",
+    "UTF8_STRING",
+    "image/bmp",
+    "image/png",
+    "INCR",
+    "_NET_WM_PID",
+    "_NET_WM_NAME",
+    "_NET_WM_ICON_NAME",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_FULLSCREEN",
+    "_NET_WM_FULLSCREEN_MONITORS",
+    "_NET_WORKAREA",
+    "_NET_WM_ICON",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_WM_STATE_MODAL",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_MENU",
+    "WM_LOCALE_NAME",
+};
+
+void InternAtomsUsedAtStart(Display* display) {
+    constexpr int kCount = static_cast<int>(std::size(kAtomsUsedAtStart));
+    char* names[kCount];
+    for (int i = 0; i < kCount; ++i) {
+        names[i] = const_cast<char*>(kAtomsUsedAtStart[i]); // Xlib only reads them
+    }
+    Atom atoms[kCount];
+    XInternAtoms(display, names, kCount, False, atoms);
+}
+
 // The toolkit's own handlers, which it installs only when it opens the display itself: an
 // error in one request is reported and the program goes on; a lost connection ends it.
 int ReportRequestError(Display* display, XErrorEvent* error) {
@@ -92,6 +154,7 @@ void AfxOpenDisplay() {
         fl_open_display(); // says which display it could not open, and ends the process
         return;
     }
+    InternAtomsUsedAtStart(display);
     // The toolkit reports the input method it could not open; that is the point here.
     void (*const warning)(const char*, ...) = Fl::warning;
     Fl::warning = IgnoreWarning;

@@ -119,7 +119,12 @@ void SetControlText(Fl_Widget* widget, ControlKind kind, const char* text) {
     default:
         // Polling writes the same readings again and again; a text that did not change must
         // not cost a redraw.
-        if (std::strcmp(widget->label() != nullptr ? widget->label() : "", text) != 0) {
+        if (std::strcmp(widget->label() != nullptr ? widget->label() : "", text) == 0) {
+            break;
+        }
+        if (IsStaticText(kind)) {
+            SetStaticText(widget, text);
+        } else {
             widget->copy_label(text);
         }
         break;

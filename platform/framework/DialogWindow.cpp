@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/framework/Controls.h"
+#include "platform/framework/Layout.h"
 #include "platform/framework/Modal.h"
 #include "platform/framework/WindowImpl.h"
 
@@ -234,13 +235,19 @@ void DialogWindow::draw() {
 
 void CreateDialogWindow(WindowImpl& impl, const DialogTemplate& dialog) {
     const DialogFont font = ChooseDialogFont(dialog.fontName, dialog.pointSize);
-    const DialogUnits units = MeasureDialogUnits(font);
+    const std::vector<ControlTemplate> rows = ColumnedRows(dialog.controls);
+    const std::vector<CaptionTail> tails = CaptionTails(rows, font);
+    const DialogUnits units = FitUnitsToCaptions(rows, tails, font, MeasureDialogUnits(font));
     auto* window = new DialogWindow(impl, units.X(dialog.w), units.Y(dialog.h), dialog.caption);
     window->font = font;
     window->units = units;
     window->callback(WindowCallback, &impl);
-    for (const ControlTemplate& row : dialog.controls) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ControlTemplate& row = rows[i];
         Fl_Widget* widget = CreateControl(row, units, font);
+        if (tails[i].split != std::string::npos) {
+            SetCaptionTail(widget, row.text, tails[i].split, tails[i].offset);
+        }
         // Only buttons send commands; edits and lists change silently, as the program
         // reads them when it needs them.
         if (IsPushButton(row.kind) || IsCheckable(row.kind)) {

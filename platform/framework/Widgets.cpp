@@ -11,6 +11,7 @@
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
@@ -144,24 +145,13 @@ public:
         : IndicatorButton(x, y, w, h, mnemonics, DrawCheckIndicator) {}
 };
 
-// Static text drawn exactly inside its rectangle (the toolkit indents aligned labels).
-class StaticText : public Labelled<Fl_Box> {
-public:
-    StaticText(int x, int y, int w, int h, bool mnemonics) : Labelled(x, y, w, h, mnemonics) {}
-    void draw() override {
-        draw_box();
-        draw_label(x(), y(), w(), h(), align());
-    }
-};
-
 // A group box is only a frame with a caption, drawn under the controls created after it;
 // it contains nothing and takes no events, as on the original platform.
 class GroupFrame : public Labelled<Fl_Box> {
 public:
     GroupFrame(int x, int y, int w, int h, bool mnemonics) : Labelled(x, y, w, h, mnemonics) {}
     void draw() override {
-        fl_font(labelfont(), labelsize());
-        const int textHeight = fl_height();
+        const int textHeight = TextHeight();
         const int top = y() + textHeight / 2;
         const int height = h() - (top - y());
         fl_color(FL_DARK3);
@@ -181,6 +171,109 @@ public:
         fl_rectf(textX - 2, y(), textWidth + 4, textHeight);
         draw_label(textX, y(), textWidth, textHeight, FL_ALIGN_LEFT | FL_ALIGN_TOP);
     }
+    // Whether drawing the frame leaves the rectangle untouched: it lies inside the lines and
+    // below the caption's band (a caption may run past the frame's right edge).
+    bool DrawsNothingIn(int rx, int ry, int rw, int rh) const {
+        const int textHeight = TextHeight();
+        const int insideTop = std::max(y() + textHeight / 2 + 2, y() + textHeight);
+        return rx >= x() + 2 && rx + rw <= x() + w() - 2 && ry >= insideTop &&
+               ry + rh <= y() + h() - 2;
+    }
+
+private:
+    int TextHeight() const {
+        fl_font(labelfont(), labelsize());
+        return fl_height();
+    }
+};
+
+// The rectangle the toolkit draws again when a background-less widget changes its label:
+// the widget and a pixel around it.
+struct Ring {
+    int x, y, w, h;
+};
+Ring RingAround(const Fl_Widget* w) {
+    return {w->x() > 0 ? w->x() - 1 : 0, w->y() > 0 ? w->y() - 1 : 0, w->w() + 2, w->h() + 2};
+}
+
+bool Overlap(const Ring& r, const Fl_Widget* w) {
+    return r.x < w->x() + w->w() && w->x() < r.x + r.w && r.y < w->y() + w->h() &&
+           w->y() < r.y + r.h;
+}
+
+// Static text drawn exactly inside its rectangle (the toolkit indents aligned labels).
+class StaticText : public Labelled<Fl_Box> {
+public:
+    StaticText(int x, int y, int w, int h, bool mnemonics) : Labelled(x, y, w, h, mnemonics) {}
+    void draw() override {
+        if (repaintAlone_) {
+            // Under the text lies only the window's plain background (see SetText).
+            fl_color(parent()->color());
+            const Ring ring = RingAround(this);
+            fl_rectf(ring.x, ring.y, ring.w, ring.h);
+            repaintAlone_ = false;
+        }
+        draw_box();
+        if (split_ == std::string::npos || label() == nullptr || caption_ != label()) {
+            draw_label(x(), y(), w(), h(), align());
+            return;
+        }
+        fl_font(labelfont(), labelsize());
+        fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+        const Fl_Align side = FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_LEFT;
+        fl_draw(caption_.substr(0, split_).c_str(), x(), y(), offset_, h(), side, nullptr, 0);
+        fl_draw(caption_.c_str() + split_, x() + offset_, y(), w() - offset_, h(), side, nullptr,
+                0);
+    }
+    void SetTail(const std::string& caption, size_t split, int offset) {
+        caption_ = caption;
+        split_ = split;
+        offset_ = offset;
+    }
+
+    // A new text is drawn by the toolkit drawing the whole window again within the text's
+    // ring: every control that touches it, group frames with their captions included, runs
+    // its drawing code, each a good part of a polling tick. Where nothing but the window's
+    // plain background lies under the ring, the text repaints that background itself and is
+    // the only thing drawn, with the same pixels as a result.
+    void SetText(const char* text) {
+        if (!CanRepaintAlone()) {
+            copy_label(text);
+            return;
+        }
+        box(FL_FLAT_BOX); // a widget with a background is redrawn on its own
+        copy_label(text);
+        box(FL_NO_BOX);
+        const Ring ring = RingAround(this);
+        damage(FL_DAMAGE_ALL, ring.x, ring.y, ring.w, ring.h);
+        repaintAlone_ = true;
+    }
+
+private:
+    bool CanRepaintAlone() const {
+        const Fl_Group* group = parent();
+        if (group == nullptr || group->type() < FL_WINDOW || group->box() != FL_FLAT_BOX ||
+            group->image() != nullptr || !visible_r() || box() != FL_NO_BOX) {
+            return false;
+        }
+        const Ring ring = RingAround(this);
+        for (int i = 0; i < group->children(); ++i) {
+            const Fl_Widget* other = group->child(i);
+            if (other == this || !other->visible() || !Overlap(ring, other)) {
+                continue;
+            }
+            const auto* frame = dynamic_cast<const GroupFrame*>(other);
+            if (frame == nullptr || !frame->DrawsNothingIn(ring.x, ring.y, ring.w, ring.h)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::string caption_;
+    size_t split_ = std::string::npos;
+    int offset_ = 0;
+    bool repaintAlone_ = false;
 };
 
 class EditBox : public Fl_Input {
@@ -285,6 +378,14 @@ Fl_Widget* NewCheckBox(int x, int y, int w, int h, bool mnemonics) {
 
 Fl_Widget* NewStaticText(int x, int y, int w, int h, bool mnemonics) {
     return new StaticText(x, y, w, h, mnemonics);
+}
+
+void SetStaticText(Fl_Widget* text, const char* value) {
+    static_cast<StaticText*>(text)->SetText(value);
+}
+
+void SetCaptionTail(Fl_Widget* staticText, const std::string& caption, size_t split, int offset) {
+    static_cast<StaticText*>(staticText)->SetTail(caption, split, offset);
 }
 
 Fl_Widget* NewGroupFrame(int x, int y, int w, int h, bool mnemonics) {

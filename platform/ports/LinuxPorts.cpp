@@ -20,6 +20,8 @@ constexpr uint16_t kAddressPort = 0xCF8;
 constexpr uint16_t kDataPort = 0xCFC;
 constexpr uint32_t kEnableBit = 0x80000000u;
 constexpr uint32_t kPortSpace = 0x10000;
+// Below it: the PC's own devices (timer, interrupt and DMA controllers, keyboard).
+constexpr uint32_t kFirstFreePort = 0x100;
 
 #if HWMON_HAS_PORT_INSTRUCTIONS
 
@@ -99,9 +101,14 @@ void LinuxPorts::CloseAll() {
     KeepOnlyFunction(0xFF, 0xFF);
 }
 
+bool PortRangeIsGrantable(uint16_t first, uint32_t count) {
+    const uint32_t end = first + std::min(count, kPortSpace - first); // one past the last
+    return first >= kFirstFreePort && (end <= kAddressPort || first >= kDataPort + 4);
+}
+
 int LinuxPorts::RequestPorts(uint16_t first, uint32_t count) {
     count = std::min(count, kPortSpace - first);
-    if (count == 0) {
+    if (count == 0 || !PortRangeIsGrantable(first, count)) {
         return EINVAL;
     }
     errno = 0;

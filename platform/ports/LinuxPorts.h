@@ -49,7 +49,8 @@ public:
 
     // 0 when ports [first, first + count) were granted, otherwise the errno of the refusal
     // (EPERM without privilege or under kernel lockdown, ENOSYS where the kernel or the
-    // processor offers no port access). A range running past 0xFFFF is cut there.
+    // processor offers no port access, EINVAL for a range PortRangeIsGrantable refuses,
+    // which is never asked for). A range running past 0xFFFF is cut there.
     int RequestPorts(uint16_t first, uint32_t count);
 
     // Accesses refused since construction: reads outside the granted ranges, configuration
@@ -83,6 +84,11 @@ private:
     unsigned long m_refusedReads = 0;
     unsigned long m_refusedWrites = 0;
 };
+
+// False when [first, first + count) (cut at 0xFFFF) touches the PC's legacy ports below 0x100
+// or the configuration ports 0xCF8-0xCFF: the kernel grants ports for writing as well as
+// reading, so a fault in the program could then reach them.
+bool PortRangeIsGrantable(uint16_t first, uint32_t count);
 
 // The kernel's lockdown mode as its lockdown file names it in brackets ("integrity",
 // "confidentiality"), or "" when the kernel is not locked down or the file cannot be read.

@@ -218,6 +218,28 @@ TEST(LinuxPorts, OnlyTheGrantedWindowIsAskedForAndReached) {
     EXPECT_DEATH(ReadWithoutCoreFile(ports, 0xFFFF), "");
 }
 
+// The kernel grants ports for writing too: the PC's own ports are never asked for.
+TEST(LinuxPorts, RangesOverThePcsOwnPortsAreNeverAskedFor) {
+    struct Case {
+        uint16_t first;
+        uint32_t count;
+        bool grantable;
+    };
+    const Case cases[] = {
+        {0xE800, 0x48, true},  {0x0100, 0x48, true}, {0x00FF, 0x48, false},   {0x0000, 0x48, false},
+        {0x00B8, 0x48, false}, {0x0CB0, 0x48, true}, {0x0CB1, 0x48, false},   {0x0CF8, 0x08, false},
+        {0x0CFF, 0x01, false}, {0x0D00, 0x48, true}, {0x0C00, 0x1000, false}, {0xFFF0, 0x48, true},
+    };
+    for (const Case& c : cases) {
+        g_requests.clear();
+        EXPECT_EQ(platform::PortRangeIsGrantable(c.first, c.count), c.grantable)
+            << std::hex << c.first << " + " << c.count;
+        LinuxPorts ports(&RecordAndGrant);
+        EXPECT_EQ(ports.RequestPorts(c.first, c.count), c.grantable ? 0 : EINVAL);
+        EXPECT_EQ(g_requests.size(), c.grantable ? 1u : 0u) << std::hex << c.first;
+    }
+}
+
 TEST(LinuxPorts, ARefusedRequestGrantsNothing) {
     struct Case {
         LinuxPorts::PortRequest request;

@@ -2,8 +2,10 @@
 // as the new settings give it (and report nothing), whichever system call fails, at whichever
 // byte the disk fills up, and even when the process dies in the middle. No temporary file
 // and no descriptor may be left behind by a failure the program survives.
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -122,8 +124,10 @@ TEST_P(SaveFaultTest, EachCallFailingInTurn) {
             // descriptor that was never written through and the search for stale temporary
             // files.
             const CallKind kind = calls[index].kind;
-            const bool retried = (error == EINTR && kind == CallKind::Write) ||
-                                 (error == EACCES && kind == CallKind::Open);
+            const bool listing =
+                kind == CallKind::OpenAt && (calls[index].flags & (O_PATH | O_ACCMODE)) == O_RDONLY;
+            const bool retried =
+                (error == EINTR && kind == CallKind::Write) || (error == EACCES && listing);
             const bool inPlace = OldFileExists() && error == EACCES && kind == CallKind::OpenAt &&
                                  calls[index].creates;
             const bool mustFail = !retried && !inPlace && !failing.FailedHarmlessCall();
@@ -210,7 +214,12 @@ TEST_P(SaveFaultTest, ProcessKilledBeforeEachCall) {
             }
         }
     }
-    // The next save succeeds and removes what the killed ones left.
+    // The next save succeeds and removes what the killed ones left, once it is clear that
+    // no save is still writing them.
+    for (const std::string& name : DirectoryNames()) {
+        const timespec hourAgo[2] = {{::time(nullptr) - 3601, 0}, {::time(nullptr) - 3601, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), hourAgo, 0), 0);
+    }
     ScriptedCalls calls;
     EXPECT_EQ(Save(calls), 0);
     EXPECT_EQ(UserFile(), CustomFileBytes());
@@ -239,6 +248,105 @@ TEST_P(SaveFaultTest, FileSizeLimitAtEveryOffset) {
         ExpectOldOrNew(failures, limit < size, "file size limit " + std::to_string(limit));
     }
     ASSERT_EQ(::sigaction(SIGXFSZ, &previous, nullptr), 0);
+}
+
+// The rewrite in place, where the folder takes no new file: the old file may only be
+// rewritten, and it must come out as it was or as the new settings give it.
+class InPlaceFaultTest : public ScratchTest {
+protected:
+    static constexpr char kLongerOld[] =
+        "// Please don't edit and rename this file\r\n"
+        "CpuOverTemp = 55\r\n// a comment that makes it "
+        "longer than the settings written over it\r\n"
+        "// and one more line of it, still longer ....\r\n"
+        "// and more ...........................................\r\n"
+        "// and more ...........................................\r\n"
+        "// and more ...........................................\r\n"
+        "// and more ...........................................\r\n";
+
+    void Prepare(const std::string& old) {
+        WriteBytes(kUserSettingsFile, old);
+        ASSERT_EQ(::chmod(kUserSettingsFile, kOldMode), 0);
+    }
+    int Save(ScriptedCalls& calls) {
+        calls.RefuseNewFiles();
+        CountingSettings settings;
+        SetValues(settings, kCustom);
+        settings.SaveSettingsUsing(calls);
+        return settings.saveFailures;
+    }
+    void ExpectOldOrNew(int failures, const std::string& old, const std::string& context) {
+        SCOPED_TRACE(context);
+        EXPECT_EQ(UserFile(), failures == 0 ? CustomFileBytes() : old);
+        EXPECT_EQ(UserFileMode(), kOldMode);
+        EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kUserSettingsFile});
+    }
+    static bool ClosesRewrittenFile(const std::vector<Call>& calls, size_t index) {
+        if (calls[index].kind != CallKind::Close) {
+            return false;
+        }
+        for (size_t i = index; i-- > 0;) {
+            if (calls[i].kind == CallKind::OpenAt && calls[i].fd == calls[index].fd) {
+                return (calls[i].flags & O_ACCMODE) == O_RDWR;
+            }
+        }
+        return false;
+    }
+    // Shorter and longer than the new file.
+    std::vector<std::string> OldFiles() const { return {kOldBytes, kLongerOld}; }
+};
+
+TEST_F(InPlaceFaultTest, EachCallFailingInTurn) {
+    for (const std::string& old : OldFiles()) {
+        ASSERT_GT(std::string(kLongerOld).size(), CustomFileBytes().size());
+        ASSERT_NO_FATAL_FAILURE(Prepare(old));
+        ScriptedCalls recording;
+        ASSERT_EQ(Save(recording), 0);
+        ASSERT_EQ(UserFile(), CustomFileBytes());
+        const std::vector<Call> calls = recording.Log();
+        const auto pwrites = std::count_if(
+            calls.begin(), calls.end(), [](const Call& c) { return c.kind == CallKind::Pwrite; });
+        EXPECT_GE(pwrites, 1) << "the save did not take the rewrite in place";
+
+        for (int error : {EIO, ENOSPC, EDQUOT}) {
+            for (size_t index = 0; index < calls.size(); ++index) {
+                ASSERT_NO_FATAL_FAILURE(Prepare(old));
+                ScriptedCalls failing;
+                failing.FailCall(index, error);
+                const int failures = Save(failing);
+                const std::string context = "call " + std::to_string(index) + " (" +
+                                            Name(calls[index].kind) + ") failing with " +
+                                            std::strerror(error);
+                if (failing.FailedHarmlessCall()) {
+                    continue; // the close of a descriptor never written through
+                }
+                EXPECT_EQ(failures, 1) << context << ": failure not reported";
+                // The close after the sync cannot take back what is on the disk already.
+                ExpectOldOrNew(ClosesRewrittenFile(calls, index) ? 0 : failures, old, context);
+            }
+        }
+    }
+}
+
+// The disk fills up after `offset` more bytes: only a file that has to grow needs them.
+TEST_F(InPlaceFaultTest, DiskFullAfterEveryByteOfGrowth) {
+    for (const std::string& old : OldFiles()) {
+        const size_t size = CustomFileBytes().size();
+        const size_t growth = size > old.size() ? size - old.size() : 0;
+        for (const LimitCase& c : kLimitCases) {
+            for (size_t offset = 0; offset <= growth; ++offset) {
+                ASSERT_NO_FATAL_FAILURE(Prepare(old));
+                ScriptedCalls calls;
+                calls.SkipRealSync();
+                calls.LimitWrites(offset, c.behaviour, c.error);
+                const int failures = Save(calls);
+                ExpectOldOrNew(failures, old,
+                               std::string(c.name) + " at byte " + std::to_string(offset));
+                const bool fails = !c.succeeds && offset < growth;
+                EXPECT_EQ(failures, fails ? 1 : 0) << c.name << " at byte " << offset;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OldFile, SaveFaultTest, ::testing::Bool(),

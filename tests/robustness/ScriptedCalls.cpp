@@ -2,19 +2,16 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace robustness {
 
 const char* Name(CallKind kind) {
     switch (kind) {
-    case CallKind::Lstat:
-        return "lstat";
-    case CallKind::Readlink:
-        return "readlink";
-    case CallKind::Open:
-        return "open";
     case CallKind::OpenAt:
         return "openat";
+    case CallKind::ReadlinkAt:
+        return "readlinkat";
     case CallKind::StatAt:
         return "fstatat";
     case CallKind::AccessAt:
@@ -27,8 +24,14 @@ const char* Name(CallKind kind) {
         return "unlinkat";
     case CallKind::Fstat:
         return "fstat";
+    case CallKind::Fstatfs:
+        return "fstatfs";
+    case CallKind::Pread:
+        return "pread";
     case CallKind::Write:
         return "write";
+    case CallKind::Pwrite:
+        return "pwrite";
     case CallKind::Ftruncate:
         return "ftruncate";
     case CallKind::Fchmod:
@@ -45,9 +48,9 @@ const char* Name(CallKind kind) {
     return "?";
 }
 
-bool ScriptedCalls::Next(CallKind kind, int fd, bool creates) {
+bool ScriptedCalls::Next(CallKind kind, int fd, bool creates, int flags) {
     const size_t index = log_.size();
-    log_.push_back({kind, fd, creates});
+    log_.push_back({kind, fd, creates, flags});
     if (index == crashIndex_) {
         crash_();
     }
@@ -71,7 +74,9 @@ bool ScriptedCalls::FailedHarmlessCall() const {
     const int fd = log_[failIndex_].fd;
     for (size_t i = 0; i < failIndex_; ++i) {
         const Call& call = log_[i];
-        if (call.fd == fd && (call.creates || call.kind == CallKind::Write)) {
+        const bool writable = (call.flags & O_ACCMODE) != O_RDONLY;
+        if (call.fd == fd && (call.creates || writable || call.kind == CallKind::Write ||
+                              call.kind == CallKind::Pwrite)) {
             return false;
         }
     }
@@ -93,26 +98,22 @@ int ScriptedCalls::Opened(int fd) {
     return fd;
 }
 
-int ScriptedCalls::Lstat(const char* path, struct stat* info) {
-    return Next(CallKind::Lstat, -1) ? -1 : FileSystemCalls::Lstat(path, info);
-}
-
-ssize_t ScriptedCalls::Readlink(const char* path, char* buffer, size_t size) {
-    return Next(CallKind::Readlink, -1) ? -1 : FileSystemCalls::Readlink(path, buffer, size);
-}
-
-int ScriptedCalls::Open(const char* path, int flags, mode_t mode) {
-    if (Next(CallKind::Open, -1, (flags & O_CREAT) != 0)) {
+int ScriptedCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
+    const bool creates = (flags & O_CREAT) != 0;
+    if (creates && refuseNewFiles_) {
+        errno = EACCES;
         return -1;
     }
-    return Opened(FileSystemCalls::Open(path, flags, mode));
-}
-
-int ScriptedCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
-    if (Next(CallKind::OpenAt, -1, (flags & O_CREAT) != 0)) {
+    if (Next(CallKind::OpenAt, -1, creates, flags)) {
         return -1;
     }
     return Opened(FileSystemCalls::OpenAt(dirFd, name, flags, mode));
+}
+
+ssize_t ScriptedCalls::ReadlinkAt(int dirFd, const char* name, char* buffer, size_t size) {
+    return Next(CallKind::ReadlinkAt, dirFd)
+               ? -1
+               : FileSystemCalls::ReadlinkAt(dirFd, name, buffer, size);
 }
 
 int ScriptedCalls::StatAt(int dirFd, const char* name, struct stat* info) {
@@ -139,25 +140,72 @@ int ScriptedCalls::Fstat(int fd, struct stat* info) {
     return Next(CallKind::Fstat, fd) ? -1 : FileSystemCalls::Fstat(fd, info);
 }
 
+int ScriptedCalls::Fstatfs(int fd, struct statfs* info) {
+    return Next(CallKind::Fstatfs, fd) ? -1 : FileSystemCalls::Fstatfs(fd, info);
+}
+
+ssize_t ScriptedCalls::Pread(int fd, void* data, size_t size, off_t offset) {
+    return Next(CallKind::Pread, fd) ? -1 : FileSystemCalls::Pread(fd, data, size, offset);
+}
+
+bool ScriptedCalls::UnderLimit(int fd, size_t* size, ssize_t* result) {
+    const size_t done = written_[fd];
+    if (done + *size <= writeLimit_) {
+        return true;
+    }
+    if (done < writeLimit_) {
+        *size = writeLimit_ - done; // a short write up to the limit
+        return true;
+    }
+    if (atLimit_ == AtLimit::NoProgress) {
+        *result = 0;
+        return false;
+    }
+    if (atLimit_ == AtLimit::Error || !interrupted_) {
+        interrupted_ = true;
+        errno = atLimit_ == AtLimit::Error ? limitErrno_ : EINTR;
+        *result = -1;
+        return false;
+    }
+    return true;
+}
+
 ssize_t ScriptedCalls::Write(int fd, const void* data, size_t size) {
-    if (Next(CallKind::Write, fd)) {
+    ssize_t result = -1;
+    if (Next(CallKind::Write, fd) || !UnderLimit(fd, &size, &result)) {
+        return result;
+    }
+    result = FileSystemCalls::Write(fd, data, size);
+    if (result > 0) {
+        written_[fd] += static_cast<size_t>(result);
+    }
+    return result;
+}
+
+// A write over bytes the file already has needs no space: the limit counts only the bytes
+// that make the file longer.
+ssize_t ScriptedCalls::Pwrite(int fd, const void* data, size_t size, off_t offset) {
+    ssize_t result = -1;
+    if (Next(CallKind::Pwrite, fd)) {
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
         return -1;
     }
-    size_t& done = written_[fd];
-    if (done + size > writeLimit_) {
-        if (done < writeLimit_) {
-            size = writeLimit_ - done; // a short write up to the limit
-        } else if (atLimit_ == AtLimit::NoProgress) {
-            return 0;
-        } else if (atLimit_ == AtLimit::Error || !interrupted_) {
-            interrupted_ = true;
-            errno = atLimit_ == AtLimit::Error ? limitErrno_ : EINTR;
-            return -1;
+    const size_t end = static_cast<size_t>(info.st_size);
+    const size_t from = static_cast<size_t>(offset);
+    size_t growth = from + size > end ? from + size - std::max(from, end) : 0;
+    const size_t overwrite = size - growth;
+    if (growth > 0 && !UnderLimit(fd, &growth, &result)) {
+        if (overwrite == 0) {
+            return result;
         }
+        growth = 0; // the part over old bytes goes down, the rest is refused next time
     }
-    const ssize_t result = FileSystemCalls::Write(fd, data, size);
-    if (result > 0) {
-        done += static_cast<size_t>(result);
+    result = FileSystemCalls::Pwrite(fd, data, overwrite + growth, offset);
+    if (result > static_cast<ssize_t>(overwrite)) {
+        written_[fd] += static_cast<size_t>(result) - overwrite;
     }
     return result;
 }

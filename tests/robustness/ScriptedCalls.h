@@ -14,17 +14,18 @@
 namespace robustness {
 
 enum class CallKind {
-    Lstat,
-    Readlink,
-    Open,
     OpenAt,
+    ReadlinkAt,
     StatAt,
     AccessAt,
     ReadDirectory,
     RenameAt,
     UnlinkAt,
     Fstat,
+    Fstatfs,
+    Pread,
     Write,
+    Pwrite,
     Ftruncate,
     Fchmod,
     Fchown,
@@ -36,8 +37,9 @@ const char* Name(CallKind kind);
 
 struct Call {
     CallKind kind;
-    int fd;       // the descriptor used, or the one returned by an open
-    bool creates; // an open that may create its file
+    int fd;        // the descriptor used, or the one returned by an open
+    bool creates;  // an open that may create its file
+    int flags = 0; // an open's flags
 };
 
 // What a write does once the new file holds `writeLimit` bytes and more is asked for.
@@ -45,6 +47,9 @@ enum class AtLimit { Error, NoProgress, InterruptOnce };
 
 class ScriptedCalls : public FileSystemCalls {
 public:
+    // Every open that would create a file is refused with EACCES, as in a folder that
+    // takes no new files; such opens are not counted.
+    void RefuseNewFiles() { refuseNewFiles_ = true; }
     // Fails call number `index` (0-based, counting every call) with `error`.
     void FailCall(size_t index, int error) {
         failIndex_ = index;
@@ -71,17 +76,18 @@ public:
     // True when the injected failure came after the new file had replaced the old one.
     bool FailedAfterReplace() const;
 
-    int Lstat(const char* path, struct stat* info) override;
-    ssize_t Readlink(const char* path, char* buffer, size_t size) override;
-    int Open(const char* path, int flags, mode_t mode) override;
     int OpenAt(int dirFd, const char* name, int flags, mode_t mode) override;
+    ssize_t ReadlinkAt(int dirFd, const char* name, char* buffer, size_t size) override;
     int StatAt(int dirFd, const char* name, struct stat* info) override;
     int AccessAt(int dirFd, const char* name, int mode) override;
     int ReadDirectory(int dirFd, std::vector<std::string>* names) override;
     int RenameAt(int dirFd, const char* from, const char* to) override;
     int UnlinkAt(int dirFd, const char* name) override;
     int Fstat(int fd, struct stat* info) override;
+    int Fstatfs(int fd, struct statfs* info) override;
+    ssize_t Pread(int fd, void* data, size_t size, off_t offset) override;
     ssize_t Write(int fd, const void* data, size_t size) override;
+    ssize_t Pwrite(int fd, const void* data, size_t size, off_t offset) override;
     int Ftruncate(int fd, off_t length) override;
     int Fchmod(int fd, mode_t mode) override;
     int Fchown(int fd, uid_t owner, gid_t group) override;
@@ -91,8 +97,11 @@ public:
 
 private:
     // Logs the call; true when it is the one to fail (errno is then set).
-    bool Next(CallKind kind, int fd, bool creates = false);
+    bool Next(CallKind kind, int fd, bool creates = false, int flags = 0);
     int Opened(int fd);
+    // Cuts `size` to what a write may still put down; false when it must stop instead, with
+    // the write's `result` (-1 with errno set, or 0 for no progress).
+    bool UnderLimit(int fd, size_t* size, ssize_t* result);
 
     std::vector<Call> log_;
     size_t failIndex_ = static_cast<size_t>(-1);
@@ -104,6 +113,7 @@ private:
     int limitErrno_ = 0;
     bool interrupted_ = false;
     bool realSync_ = true;
+    bool refuseNewFiles_ = false;
     std::map<int, size_t> written_;
 };
 

@@ -14,12 +14,10 @@ template <typename Result> Result Fail() {
 
 } // namespace
 
-int FailingCalls::Open(const char* path, int flags, mode_t mode) {
-    return step_ == SaveStep::DirectoryOpen ? Fail<int>()
-                                            : FileSystemCalls::Open(path, flags, mode);
-}
-
 int FailingCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
+    if (step_ == SaveStep::DirectoryOpen && (flags & O_DIRECTORY) != 0) {
+        return Fail<int>();
+    }
     bool creating = (flags & O_CREAT) != 0;
     if (step_ == SaveStep::TempOpen && creating) {
         return Fail<int>();
@@ -67,11 +65,6 @@ ssize_t TricklingCalls::Write(int fd, const void* data, size_t size) {
     return FileSystemCalls::Write(fd, data, std::min<size_t>(size, 3));
 }
 
-int RecordingCalls::Open(const char* path, int flags, mode_t mode) {
-    opens.push_back({path, flags, mode});
-    return FileSystemCalls::Open(path, flags, mode);
-}
-
 int RecordingCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
     opens.push_back({name, flags, mode});
     return FileSystemCalls::OpenAt(dirFd, name, flags, mode);
@@ -94,31 +87,48 @@ int RecordingCalls::RenameAt(int dirFd, const char* from, const char* to) {
     return FileSystemCalls::RenameAt(dirFd, from, to);
 }
 
+bool ReadOnlyFolderCalls::FailOnce(InPlaceStep step) {
+    if (step_ != step) {
+        return false;
+    }
+    step_ = InPlaceStep::None;
+    errno = EIO;
+    return true;
+}
+
 int ReadOnlyFolderCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
     if ((flags & O_CREAT) != 0) {
         errno = EACCES;
         return -1;
     }
-    if (step_ == InPlaceStep::Open) {
-        return Fail<int>();
+    const bool forWriting = (flags & O_ACCMODE) != O_RDONLY;
+    if (forWriting && FailOnce(InPlaceStep::Open)) {
+        return -1;
     }
-    fd_ = FileSystemCalls::OpenAt(dirFd, name, flags, mode);
-    return fd_;
+    const int fd = FileSystemCalls::OpenAt(dirFd, name, flags, mode);
+    if (forWriting) {
+        fd_ = fd;
+    }
+    return fd;
+}
+
+ssize_t ReadOnlyFolderCalls::Pread(int fd, void* data, size_t size, off_t offset) {
+    return FailOnce(InPlaceStep::Read) ? -1 : FileSystemCalls::Pread(fd, data, size, offset);
 }
 
 int ReadOnlyFolderCalls::Ftruncate(int fd, off_t length) {
-    return step_ == InPlaceStep::Ftruncate ? Fail<int>() : FileSystemCalls::Ftruncate(fd, length);
+    return FailOnce(InPlaceStep::Ftruncate) ? -1 : FileSystemCalls::Ftruncate(fd, length);
 }
 
-ssize_t ReadOnlyFolderCalls::Write(int fd, const void* data, size_t size) {
-    return step_ == InPlaceStep::Write ? Fail<ssize_t>() : FileSystemCalls::Write(fd, data, size);
+ssize_t ReadOnlyFolderCalls::Pwrite(int fd, const void* data, size_t size, off_t offset) {
+    return FailOnce(InPlaceStep::Write) ? -1 : FileSystemCalls::Pwrite(fd, data, size, offset);
 }
 
 int ReadOnlyFolderCalls::Fsync(int fd) {
-    return step_ == InPlaceStep::Fsync ? Fail<int>() : FileSystemCalls::Fsync(fd);
+    return FailOnce(InPlaceStep::Fsync) ? -1 : FileSystemCalls::Fsync(fd);
 }
 
 int ReadOnlyFolderCalls::Close(int fd) {
     const int result = FileSystemCalls::Close(fd);
-    return step_ == InPlaceStep::Close && fd == fd_ ? Fail<int>() : result;
+    return fd == fd_ && FailOnce(InPlaceStep::Close) ? -1 : result;
 }

@@ -13,7 +13,6 @@ class FailingCalls : public FileSystemCalls {
 public:
     explicit FailingCalls(SaveStep step) : step_(step) {}
 
-    int Open(const char* path, int flags, mode_t mode) override;
     int OpenAt(int dirFd, const char* name, int flags, mode_t mode) override;
     ssize_t Write(int fd, const void* data, size_t size) override;
     int Fsync(int fd) override;
@@ -50,12 +49,11 @@ public:
         int flags;
         mode_t mode;
     };
-    std::vector<OpenCall> opens; // by path and in a directory
+    std::vector<OpenCall> opens;
     int chmods = 0;
     // "renameat", "fsync file" and "fsync directory", in order.
     std::vector<std::string> events;
 
-    int Open(const char* path, int flags, mode_t mode) override;
     int OpenAt(int dirFd, const char* name, int flags, mode_t mode) override;
     int Fchmod(int fd, mode_t mode) override;
     int Fsync(int fd) override;
@@ -64,19 +62,23 @@ public:
 
 // A folder that refuses new files, as a read-only one does, with one step of the rewrite in
 // place failing.
-enum class InPlaceStep { None, Open, Ftruncate, Write, Fsync, Close };
+enum class InPlaceStep { None, Open, Read, Ftruncate, Write, Fsync, Close };
 
 class ReadOnlyFolderCalls : public FileSystemCalls {
 public:
     explicit ReadOnlyFolderCalls(InPlaceStep step) : step_(step) {}
 
     int OpenAt(int dirFd, const char* name, int flags, mode_t mode) override;
+    ssize_t Pread(int fd, void* data, size_t size, off_t offset) override;
     int Ftruncate(int fd, off_t length) override;
-    ssize_t Write(int fd, const void* data, size_t size) override;
+    ssize_t Pwrite(int fd, const void* data, size_t size, off_t offset) override;
     int Fsync(int fd) override;
     int Close(int fd) override;
 
 private:
+    // Only the first of each: the restoring that follows a failure must go through.
+    bool FailOnce(InPlaceStep step);
+
     InPlaceStep step_;
     int fd_ = -1;
 };

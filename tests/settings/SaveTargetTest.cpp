@@ -267,21 +267,36 @@ TEST_F(SaveTargetTest, DirectoryIsSyncedAfterTheRename) {
               (std::vector<std::string>{"fsync file", "renameat", "fsync directory"}));
 }
 
+// Modification time `seconds` ago.
+void Age(const std::string& name, time_t seconds) {
+    const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+}
+
 TEST_F(SaveTargetTest, StaleTemporaryFilesOfThisUserAreRemoved) {
     ASSERT_EQ(::mkdir("sub", 0755), 0);
     Link("sub/target.dat", kFile);
     const std::vector<std::string> stale = {"target.dat.0123456789abcdef.tmp",
                                             "target.dat.fedcba9876543210.tmp"};
-    // Look-alikes, another file's temporaries, a folder and a link stay.
+    // Look-alikes, another file's temporaries, a folder and a link stay; so do the files of
+    // saves that may still be under way: younger than an hour.
     const std::vector<std::string> kept = {"other.dat.0123456789abcdef.tmp",
-                                           "target.dat.0123456789ABCDEF.tmp", "target.dat.1.tmp",
-                                           "target.dat.tmp", "target.dat.00112233445566778.tmp"};
+                                           "target.dat.0123456789ABCDEF.tmp",
+                                           "target.dat.1.tmp",
+                                           "target.dat.tmp",
+                                           "target.dat.00112233445566778.tmp",
+                                           "target.dat.1111111111111111.tmp",
+                                           "target.dat.2222222222222222.tmp"};
     for (const std::string& name : stale) {
         WriteBytes(("sub/" + name).c_str(), "partial");
+        Age("sub/" + name, 3601);
     }
     for (const std::string& name : kept) {
         WriteBytes(("sub/" + name).c_str(), "keep");
+        Age("sub/" + name, 7200);
     }
+    Age("sub/target.dat.1111111111111111.tmp", 0);
+    Age("sub/target.dat.2222222222222222.tmp", 3500);
     ASSERT_EQ(::mkdir("sub/target.dat.aaaaaaaaaaaaaaaa.tmp", 0755), 0);
     Link("target.dat", "sub/target.dat.cccccccccccccccc.tmp");
     // Nobody else's file goes, however it is named.
@@ -290,6 +305,7 @@ TEST_F(SaveTargetTest, StaleTemporaryFilesOfThisUserAreRemoved) {
     if (root) {
         WriteBytes(foreign.c_str(), "theirs");
         ASSERT_EQ(::chown(foreign.c_str(), kNobody, kNobody), 0);
+        Age(foreign, 7200);
     }
     WriteBytes(kFile, "old settings");
 
@@ -362,10 +378,20 @@ TEST_F(SaveTargetTest, WritableFileOfAnotherUserInStickyFolderIsRewrittenInPlace
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFile});
 }
 
+// A second save while the first is still writing its temporary file: the first must not
+// lose it.
+TEST_F(SaveTargetTest, ASaveUnderWayKeepsItsTemporaryFile) {
+    WriteBytes(kFile, kOld);
+    const std::string inProgress = "user.dat.0123456789abcdef.tmp";
+    WriteBytes(inProgress.c_str(), "half of a save");
+    ASSERT_TRUE(WriteKeyValueFile(kFile, kEntries));
+    EXPECT_EQ(ReadBytes(inProgress.c_str()), "half of a save");
+}
+
 struct InPlaceCase {
     const char* name;
     InPlaceStep failing;
-    bool oldFile;
+    const char* old; // nullptr: no old file
     bool saved;
 };
 
@@ -373,31 +399,46 @@ void PrintTo(const InPlaceCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// The new contents are kNew; old contents shorter, as long and longer than that.
+constexpr char kShorter[] = "// Please don't edit and rename this file\r\n";
+constexpr char kLonger[] =
+    "// Please don't edit and rename this file\r\nCpuOverTemp = 70\r\nSysOverTemp = 45\r\n";
+
 const InPlaceCase kInPlaceCases[] = {
-    {"Succeeds", InPlaceStep::None, true, true},
-    {"NoOldFileToRewrite", InPlaceStep::None, false, false},
-    {"OpenFails", InPlaceStep::Open, true, false},
-    {"TruncateFails", InPlaceStep::Ftruncate, true, false},
-    {"WriteFails", InPlaceStep::Write, true, false},
-    {"FsyncFails", InPlaceStep::Fsync, true, false},
-    {"CloseFails", InPlaceStep::Close, true, false},
+    {"Succeeds", InPlaceStep::None, kOld, true},
+    {"SucceedsGrowing", InPlaceStep::None, kShorter, true},
+    {"SucceedsShrinking", InPlaceStep::None, kLonger, true},
+    {"NoOldFileToRewrite", InPlaceStep::None, nullptr, false},
+    {"OpenFails", InPlaceStep::Open, kOld, false},
+    {"ReadFails", InPlaceStep::Read, kOld, false},
+    {"GrowingWriteFails", InPlaceStep::Write, kShorter, false},
+    {"WriteFails", InPlaceStep::Write, kOld, false},
+    {"ShrinkingWriteFails", InPlaceStep::Write, kLonger, false},
+    {"TruncateFails", InPlaceStep::Ftruncate, kLonger, false},
+    {"FsyncFails", InPlaceStep::Fsync, kOld, false},
+    {"GrowingFsyncFails", InPlaceStep::Fsync, kShorter, false},
+    {"ShrinkingFsyncFails", InPlaceStep::Fsync, kLonger, false},
+    {"CloseFails", InPlaceStep::Close, kOld, false},
 };
 
 class InPlaceTest : public ScratchDirectoryTest,
                     public ::testing::WithParamInterface<InPlaceCase> {};
 
-// Every error of the rewrite in place is reported.
-TEST_P(InPlaceTest, ReportsEveryError) {
+// Every error of the rewrite in place is reported, and one before the last byte is in puts
+// the old contents back exactly.
+TEST_P(InPlaceTest, ReportsEveryErrorAndKeepsTheOldContents) {
     const InPlaceCase& c = GetParam();
-    if (c.oldFile) {
-        WriteBytes(kFile, kOld);
+    if (c.old != nullptr) {
+        WriteBytes(kFile, c.old);
     }
     ReadOnlyFolderCalls calls(c.failing);
     EXPECT_EQ(WriteKeyValueFile(kFile, kEntries, calls), c.saved);
     if (c.saved) {
         EXPECT_EQ(ReadBytes(kFile), kNew);
+    } else if (c.old != nullptr && c.failing != InPlaceStep::Close) {
+        EXPECT_EQ(ReadBytes(kFile), c.old);
     }
-    EXPECT_EQ(DirectoryNames().size(), c.oldFile ? 1u : 0u);
+    EXPECT_EQ(DirectoryNames().size(), c.old != nullptr ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, InPlaceTest, ::testing::ValuesIn(kInPlaceCases),

@@ -2,6 +2,7 @@
 // files) and looked at from outside, as a window manager and the user see it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The windows looked at belong to another process and may be gone by the time they are read:
+// such a request fails, which is no reason to end the test.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 constexpr char kDemoTitle[] = "Hardware Monitoring System - Demo on a simulated board";
 
 class DemoProgram : public testsupport::ScratchDirectoryTest {
@@ -29,8 +36,10 @@ protected:
         }
         m_display = XOpenDisplay(nullptr);
         ASSERT_NE(m_display, nullptr) << "no display";
+        XSetErrorHandler(IgnoreXError);
         m_child = fork();
         if (m_child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives a test that ended abruptly
             testsupport::ExecBuiltProgram(HWMON_DEMO_PROGRAM, "hwmonitor-demo");
             _exit(127);
         }
@@ -60,7 +69,6 @@ protected:
 
     // A popup menu is a mapped top-level window the window manager never sees.
     bool WaitForPopup() {
-        const testsupport::VanishedWindowsIgnored vanishing;
         for (int i = 0; i < 250; ++i) {
             Window root = 0;
             Window parent = 0;

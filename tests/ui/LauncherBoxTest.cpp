@@ -3,6 +3,8 @@
 // answered with a real key press, and on standard error; with the function it starts the
 // program in the working folder.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +23,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The windows looked at belong to another process and may be gone by the time they are read:
+// such a request fails, which is no reason to end the test.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
 
 struct LaunchResult {
     int status = -1;
@@ -43,6 +51,7 @@ protected:
         std::ofstream(m_folder / "hmhard.dat") << "CPU_TEMP_PIN = 1\n";
         m_display = XOpenDisplay(nullptr);
         ASSERT_NE(m_display, nullptr) << "no display";
+        XSetErrorHandler(IgnoreXError);
     }
     void TearDown() override {
         if (m_display != nullptr) {
@@ -64,6 +73,7 @@ protected:
         const fs::path errors = Scratch() / "stderr";
         const pid_t child = fork();
         if (child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives a test that ended abruptly
             const std::string config = (Scratch() / "config").string();
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             std::FILE* err = std::freopen(errors.c_str(), "w", stderr);

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/Unprivileged.h"
 #include "ui/launcher/Launcher.h"
 
 namespace {
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 using launcher::AccessFacts;
 using launcher::AccessProblem;
 using launcher::LaunchTarget;
+using testsupport::kNobody;
 
 TEST(LauncherFolder, FollowsTheBaseDirectoryRules) {
     struct Case {
@@ -242,6 +244,69 @@ TEST_F(LauncherPrepare, AFileInThePlaceOfTheFolderIsReported) {
     const auto decision = launcher::PrepareLaunch(m_target, m_folder, Allowed());
     EXPECT_NE(decision.message.find("is not a folder"), std::string::npos);
     EXPECT_EQ(launcher::PrepareLaunch(m_target, "", Allowed()).message.empty(), false);
+}
+
+// The working folder must be the user's alone; the user is an unprivileged one, and the
+// folder of "another user" belongs to root.
+TEST_F(LauncherPrepare, AFolderOthersControlIsRefusedWithItsFix) {
+    struct Case {
+        const char* name;
+        bool usersOwn;
+        mode_t mode;
+        bool link;
+        const char* says; // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"private", true, 0700, false, nullptr},
+        {"readable", true, 0755, false, nullptr},
+        {"another user's", false, 0777, false, "belongs to another user: move it away (mv "},
+        {"another user's, closed", false, 0755, false, "belongs to another user"},
+        {"open to all", true, 0777, false,
+         "can be changed by other users: make it yours "
+         "alone (chmod go-w "},
+        {"open to the group", true, 0770, false, "can be changed by other users"},
+        {"a link to the user's folder", true, 0700, true,
+         "is a link, not a folder of your "
+         "own: move it away (mv "},
+    };
+    m_target.needsBoardFile = false;
+    const fs::path home = Scratch() / "home";
+    for (const Case& c : cases) {
+        fs::remove_all(home);
+        fs::create_directories(home / ".config");
+        fs::create_directories(home / "real");
+        const std::string made = c.link ? (home / "real").string() : m_folder;
+        if (c.link) {
+            fs::create_symlink(home / "real", m_folder);
+        } else {
+            fs::create_directory(m_folder);
+        }
+        ASSERT_EQ(chmod(made.c_str(), c.mode), 0);
+        if (geteuid() == 0) {
+            for (const fs::path& mine : {home, home / ".config", fs::path(made)}) {
+                const uid_t owner = mine == fs::path(made) && !c.usersOwn ? 0 : kNobody;
+                ASSERT_EQ(lchown(mine.c_str(), owner, owner), 0);
+            }
+            if (c.link) {
+                ASSERT_EQ(lchown(m_folder.c_str(), kNobody, kNobody), 0);
+            }
+        } else if (!c.usersOwn) {
+            continue; // nobody else's folder can be made without root
+        }
+        launcher::LaunchDecision decision;
+        ASSERT_TRUE(testsupport::AsUnprivilegedUser(
+            Scratch(), [&] { decision = launcher::PrepareLaunch(m_target, m_folder, Allowed()); }));
+        if (c.says == nullptr) {
+            EXPECT_EQ(decision.message, "") << c.name;
+        } else {
+            EXPECT_NE(decision.message.find(m_folder + " " + c.says), std::string::npos)
+                << c.name << ": " << decision.message;
+            EXPECT_NE(decision.message.find(m_folder, decision.message.find(c.says)),
+                      std::string::npos)
+                << c.name << ": the fix names the folder";
+            EXPECT_FALSE(fs::exists(made + "/default.dat")) << c.name << ": seeded anyway";
+        }
+    }
 }
 
 TEST_F(LauncherPrepare, AMissingSeedIsReportedAndLeavesNoHalfFile) {

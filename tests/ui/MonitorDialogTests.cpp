@@ -7,6 +7,10 @@
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xutil.h>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -14,6 +18,7 @@
 
 #include "platform/framework/WindowImpl.h"
 #include "platform/framework/testing/Testing.h"
+#include "tests/support/RealInput.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/res/Resources.h"
 
@@ -89,7 +94,11 @@ TEST_F(MonitorDialog, EveryControlOfBothTemplatesIsBuiltWhereItsRowSays) {
                 SCOPED_TRACE("row " + std::to_string(i + 1));
                 EXPECT_EQ(c.id, row.id);
                 EXPECT_EQ(c.kind, row.kind);
-                EXPECT_EQ(c.x, Px(row.x, avg, 4));
+                // An edge one unit right of another row's edge is in that row's column.
+                const bool besideAColumn =
+                    std::any_of(t->controls.begin(), t->controls.end(),
+                                [&](const ControlTemplate& other) { return other.x == row.x - 1; });
+                EXPECT_EQ(c.x, Px(besideAColumn ? row.x - 1 : row.x, avg, 4));
                 EXPECT_EQ(c.y, Px(row.y, height, 8));
                 const bool picture =
                     row.kind == ControlKind::Bitmap || row.kind == ControlKind::Icon;
@@ -135,6 +144,115 @@ TEST_F(MonitorDialog, CaptionsOfBothTemplatesFitTheirControls) {
             }
         });
     }
+}
+
+// The dialog as the X server shows it: which columns of a control's rectangle hold ink
+// (text, darker than the dialog's grey).
+class Shown {
+public:
+    explicit Shown(CWnd* wnd) {
+        const unsigned long xid = testing::WindowXid(wnd);
+        EXPECT_TRUE(testsupport::WaitUntilViewable(xid));
+        const CRect r = testing::WindowRect(wnd);
+        m_image = XGetImage(fl_display, xid, 0, 0, static_cast<unsigned>(r.right - r.left),
+                            static_cast<unsigned>(r.bottom - r.top), AllPlanes, ZPixmap);
+    }
+    ~Shown() {
+        if (m_image != nullptr) {
+            XDestroyImage(m_image);
+        }
+    }
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
+
+    bool Ink(int x, int y) const {
+        const unsigned long p = XGetPixel(m_image, x, y);
+        return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 96;
+    }
+    // The leftmost and rightmost columns with ink inside the control; -1 when blank.
+    std::pair<int, int> InkColumns(const testing::ControlInfo& c) const {
+        int first = -1;
+        int last = -1;
+        for (int x = c.x; x < c.x + c.w; ++x) {
+            for (int y = c.y; y < c.y + c.h; ++y) {
+                if (Ink(x, y)) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        return {first, last};
+    }
+    bool Valid() const { return m_image != nullptr; }
+
+private:
+    XImage* m_image = nullptr;
+};
+
+const testing::ControlInfo* Row(const std::vector<testing::ControlInfo>& controls, size_t row) {
+    return row >= 1 && row <= controls.size() ? &controls[row - 1] : nullptr;
+}
+
+// The template was laid out for another font; shown in this one, no caption may run up to
+// the control beside it, and what the template lines up (the current temperatures, the
+// "=" of the voltage captions, the ":" of the fan captions) lines up to the pixel.
+TEST_F(MonitorDialog, CaptionsKeepClearOfTheirNeighboursAndColumnsLineUp) {
+    const DialogTemplate* t = FindDialogTemplate(IDD_MONITOR_DIALOG);
+    TemplateDialog dlg(IDD_MONITOR_DIALOG);
+    RunDialog(dlg, [&] {
+        double avg = 0;
+        int height = 0;
+        testing::DialogBaseUnits(&dlg, &avg, &height);
+        // Blank columns between a caption's last ink and its neighbour: more than two units.
+        const int gap = static_cast<int>(std::lround(2 * avg / 4)) + 1;
+        const auto controls = testing::Controls(&dlg);
+        Shown shown(&dlg);
+        ASSERT_TRUE(shown.Valid());
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const auto& c = controls[i];
+            if (c.kind != ControlKind::TextLeft) {
+                continue;
+            }
+            SCOPED_TRACE(c.text);
+            const int inkEnd = shown.InkColumns(c).second;
+            ASSERT_GE(inkEnd, 0) << "nothing drawn";
+            // The nearest control to the right on the caption's row, by the template.
+            const ControlTemplate& row = t->controls[i];
+            const testing::ControlInfo* next = nullptr;
+            for (size_t j = 0; j < controls.size(); ++j) {
+                const ControlTemplate& other = t->controls[j];
+                if (other.y < row.y + row.h && row.y < other.y + other.h && other.x > row.x &&
+                    (next == nullptr || controls[j].x < next->x)) {
+                    next = &controls[j];
+                }
+            }
+            if (next != nullptr) {
+                EXPECT_GE(next->x - inkEnd - 1, gap) << "close to control " << next->id;
+            }
+        }
+
+        const auto* cpuTemp = Row(controls, 13);
+        const auto* sysTemp = Row(controls, 19);
+        ASSERT_TRUE(cpuTemp && sysTemp);
+        EXPECT_EQ(cpuTemp->x, sysTemp->x);
+        EXPECT_EQ(shown.InkColumns(*cpuTemp).first, shown.InkColumns(*sysTemp).first)
+            << "both show a 2 first";
+
+        const struct {
+            const char* what;
+            std::vector<size_t> rows;
+        } columns[] = {{"the = of the voltages", {23, 25, 27, 29, 31}},
+                       {"the : of the fans", {39, 41}}};
+        for (const auto& column : columns) {
+            SCOPED_TRACE(column.what);
+            const int end = shown.InkColumns(*Row(controls, column.rows[0])).second;
+            for (size_t r : column.rows) {
+                EXPECT_EQ(shown.InkColumns(*Row(controls, r)).second, end)
+                    << Row(controls, r)->text;
+            }
+        }
+    });
 }
 
 TEST_F(MonitorDialog, FocusStartsOnUpdateAndTabWalksTheTwentyStops) {

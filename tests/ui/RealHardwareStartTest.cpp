@@ -105,6 +105,41 @@ TEST_F(RealHardwareStart, AConfigurationCutShortIsARefusalBeforeAnyPortIsAskedFo
     EXPECT_TRUE(g_requests.empty());
 }
 
+// ioperm() cannot grant reads without writes: a window the firmware put over the PC's own
+// ports (below 0x100, or 0xCF8-0xCFF) is refused with a box of its own, nothing asked for.
+TEST_F(RealHardwareStart, AWindowOverThePcsOwnPortsIsRefusedWithoutAsking) {
+    struct Case {
+        uint16_t base;
+        bool refused;
+        const char* window;
+    };
+    const Case cases[] = {{0x0001, false, ""}, // no base: no monitor, nothing to check
+                          {0x0080, true, "0x0080-0x00C7"},
+                          {0x00C0, true, "0x00C0-0x0107"},
+                          {0x0CC0, true, "0x0CC0-0x0D07"},
+                          {0x0CB0, false, ""},
+                          {0x0100, false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        std::filesystem::remove_all(Scratch() / "devices/0000:00:11.4");
+        AddMonitor(256, c.base);
+        g_requests.clear();
+        const PortAccessRefusal refusal = OpenAndExplain();
+        EXPECT_EQ(refusal.unsafeWindow, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(refusal.error, EINVAL);
+            EXPECT_TRUE(g_requests.empty()) << "asked for " << std::hex << g_requests[0].from;
+            const std::string text = PortAccessErrorText(refusal, "/usr/bin/hwmonitor");
+            EXPECT_NE(text.find(std::string("registers at ports ") + c.window + ",\n"),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find("below 0x100, or 0xCF8-0xCFF"), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(refusal.error, 0);
+        }
+    }
+}
+
 TEST_F(RealHardwareStart, ARefusedRequestNamesLockdownOnlyWhenItIsOn) {
     struct Case {
         int answer;

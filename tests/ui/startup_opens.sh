@@ -14,7 +14,7 @@ if [ "$(id -u)" != 0 ]; then
   echo "FAIL: needs root: to set file capabilities and to start the program as another user"
   exit 1
 fi
-for tool in strace setcap useradd userdel getent flock timeout; do
+for tool in strace setcap useradd userdel getent flock timeout install; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 
@@ -25,12 +25,12 @@ user=hwmon-opens
 work=$(mktemp -d /tmp/hwmon-opens.XXXXXX)
 cleanup() {
   rm -rf "$work"
-  flock /tmp/hwmon-system.lock userdel "$user" 2>/dev/null || true
+  userdel "$user" 2>/dev/null || true
 }
 trap cleanup EXIT
 chmod 0755 "$work"
 id -u "$user" >/dev/null 2>&1 ||
-  flock /tmp/hwmon-system.lock useradd --system --no-create-home --home-dir "$work/home" \
+  useradd --system --no-create-home --home-dir "$work/home" \
     --shell /bin/sh --user-group "$user"
 gid=$(id -g "$user")
 
@@ -76,14 +76,18 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Without a drop in the trace (the program hung or ended first), all of it counts.
-drop=$(grep -n 'capset(.*effective=0, permitted=0, inheritable=0}) = 0' "$trace" |
-  head -n1 | cut -d: -f1 || true)
+drop=$(grep -m1 -n 'capset(.*effective=0, permitted=0, inheritable=0}) = 0' "$trace" || true)
+drop=${drop%%:*}
 before=$(wc -l <"$trace")
+[ -z "$drop" ] || before=$((drop - 1))
+# Read from a file of its own: under pipefail, `head | grep -q` fails whenever grep stops
+# early and head gets SIGPIPE.
+head -n "$before" "$trace" >"$work/privileged"
 if [ -n "$drop" ]; then
-  before=$((drop - 1))
   # The start must really have been privileged, or the trace proves nothing.
-  head -n "$before" "$trace" | grep -m1 'capget(' | grep -q 'effective=.*CAP_SYS_ADMIN' ||
-    fail "the program did not start with its capabilities"
+  first=$(grep -m1 'capget(' "$work/privileged" || true)
+  [[ $first == *effective=*CAP_SYS_ADMIN* ]] ||
+    fail "the program did not start with its capabilities: ${first:-no capget}"
 else
   fail "the capabilities were never dropped (the program hung or ended first)"
 fi
@@ -102,14 +106,13 @@ opens=0
 while IFS= read -r path; do
   opens=$((opens + 1))
   allowed "$path" || fail "opened before the drop: $path"
-done < <(head -n "$before" "$trace" |
-  sed -n -E 's/^[0-9]+ +(open|openat|openat2|creat)\((AT_FDCWD, )?"([^"]*)".*/\3/p')
+done < <(sed -n -E 's/^[0-9]+ +(open|openat|openat2|creat)\((AT_FDCWD, )?"([^"]*)".*/\3/p' "$work/privileged")
 # The program's own opens must be in it, or the pattern above has gone stale.
-[ -z "$drop" ] || head -n "$before" "$trace" | grep -q '"/sys/bus/pci/devices/' ||
+[ -z "$drop" ] || grep -q '"/sys/bus/pci/devices/' "$work/privileged" ||
   fail "no PCI configuration file opened before the drop: the trace is not understood"
 if [ "$failures" != 0 ]; then
   echo "--- trace up to the drop (PCI files left out):"
-  head -n "$before" "$trace" | grep -v '"/sys/bus/pci/devices/'
+  grep -v '"/sys/bus/pci/devices/' "$work/privileged" || true
   exit 1
 fi
 echo "Before the drop only the allowed files were opened ($opens opens)."

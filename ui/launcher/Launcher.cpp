@@ -80,12 +80,29 @@ bool MakeFolder(const std::string& folder, std::string* error) {
             break;
         }
     }
+    return FolderIsTheUsersAlone(folder, error);
+}
+
+bool FolderIsTheUsersAlone(const std::string& folder, std::string* error) {
+    // Judged without following a link: the program would save through whatever it names.
     struct stat info;
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        *error = folder + " is not a folder: move it away, then start again.";
-        return false;
+    const std::string moveAway =
+        ": move it away (mv " + folder + " " + folder + ".old), then start again.";
+    if (lstat(folder.c_str(), &info) != 0) {
+        *error = "Can't use the folder " + folder + ": " + Reason(errno);
+    } else if (S_ISLNK(info.st_mode)) {
+        *error = folder + " is a link, not a folder of your own" + moveAway;
+    } else if (!S_ISDIR(info.st_mode)) {
+        *error = folder + " is not a folder" + moveAway;
+    } else if (info.st_uid != geteuid()) {
+        *error = folder + " belongs to another user" + moveAway;
+    } else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        *error = folder + " can be changed by other users: make it yours alone (chmod go-w " +
+                 folder + "), then start again.";
+    } else {
+        return true;
     }
-    return true;
+    return false;
 }
 
 bool SeedFile(const std::string& source, const std::string& destination, std::string* error) {

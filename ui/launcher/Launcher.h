@@ -27,8 +27,13 @@ std::string WorkingFolder(const char* xdgConfigHome, const char* home,
                           const std::string& folderName);
 
 // Makes `folder` and any missing parent, each new one readable only by the user. Existing
-// folders are left as they are. False with the reason in `error`.
+// folders are left as they are. False with the reason in `error`, which names the fix; also
+// when `folder` then fails FolderIsTheUsersAlone.
 bool MakeFolder(const std::string& folder, std::string* error);
+
+// True when `folder` (not followed if a link) is a folder that the user owns and nobody else
+// may write: anything else could hold links the program would save through.
+bool FolderIsTheUsersAlone(const std::string& folder, std::string* error);
 
 // Copies `source` to `destination` unless something (a file, a link) already has that name.
 bool SeedFile(const std::string& source, const std::string& destination, std::string* error);

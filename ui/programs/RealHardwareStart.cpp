@@ -24,6 +24,12 @@ PortAccessRefusal OpenMonitorHardware(platform::LinuxPorts& ports) {
     PortAccessRefusal refusal;
     if (ports.RefusedReads() != 0) {
         refusal.error = EPERM; // the kernel gave only the first 64 bytes of the configuration
+    } else if (g_MonitorBase != kMonitorNotFound &&
+               !platform::PortRangeIsGrantable(g_MonitorBase, kMonitorWindowPorts)) {
+        // ioperm() grants reads and writes alike: never over the PC's own ports.
+        refusal.error = EINVAL;
+        refusal.unsafeWindow = true;
+        refusal.windowBase = g_MonitorBase;
     } else if (g_MonitorBase != kMonitorNotFound) {
         refusal.error = ports.RequestPorts(g_MonitorBase, kMonitorWindowPorts);
     }

@@ -7,16 +7,12 @@
 #include "platform/ports/LinuxPorts.h"
 #include "ui/MonitorApp.h"
 
-// Ports asked for at the monitor's base: every register the program can read, 0x00 (the
-// register a board file without a pin key leaves selected) to 0x47. All of them lie inside
-// the function's window, whatever its size.
-inline constexpr uint32_t kMonitorWindowPorts = 0x48;
-
 // Opens bus 0's configuration files and installs `ports`, scans for the monitor, keeps only
 // its configuration file, and asks for the ports of its register window once its base is
 // known. Returns the refusal to show, if any: the monitor's configuration read short (the
-// file was opened without CAP_SYS_ADMIN) or the ports refused. Runs while privileged, so it
-// opens nothing but the sysfs configuration files.
+// file was opened without CAP_SYS_ADMIN), a window over ports no program may have (nothing
+// is asked for then), or the ports refused. Runs while privileged, so it opens nothing but
+// the sysfs configuration files.
 PortAccessRefusal OpenMonitorHardware(platform::LinuxPorts& ports);
 
 // After the drop: a port request refused with EPERM names the kernel's lockdown mode, read
