@@ -48,3 +48,9 @@ struct KeyValueEntry {
 // or cannot be written, opening nothing for writing. Returns false on any failure.
 bool WriteKeyValueFile(const char* fileName, std::span<const KeyValueEntry> entries,
                        FileSystemCalls& calls = SystemFileSystemCalls());
+
+// Replaces fileName with exactly `contents` the same careful way, the file ending with the
+// permission bits `mode` whatever the old file had and whatever the umask: for output that
+// another program reads while it may be replaced.
+bool WriteWholeFile(const char* fileName, const std::string& contents, mode_t mode,
+                    FileSystemCalls& calls = SystemFileSystemCalls());

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -213,8 +214,10 @@ bool RewriteInPlace(int dirFd, const char* name, const struct stat& old, const s
 }
 
 // `listable`: the folder could be opened for reading, so it can be searched and synced.
+// `fixedMode`: the permission bits the file ends with, whatever the old file had and whatever
+// the umask; otherwise the old file's bits, or those of a new file.
 bool SaveInDirectory(int dirFd, bool listable, const std::string& name, const std::string& text,
-                     FileSystemCalls& calls) {
+                     std::optional<mode_t> fixedMode, FileSystemCalls& calls) {
     // The type is judged before anything is opened: a device, FIFO or directory (or a link
     // put there meanwhile) is never opened for writing.
     struct stat old {};
@@ -232,15 +235,18 @@ bool SaveInDirectory(int dirFd, bool listable, const std::string& name, const st
     if (listable) {
         RemoveStaleTempFiles(dirFd, name, calls);
     }
-    const mode_t mode = exists ? (old.st_mode & kPermissionBits) : kNewFileMode;
+    const mode_t mode = fixedMode ? *fixedMode & kPermissionBits
+                                  : (exists ? (old.st_mode & kPermissionBits) : kNewFileMode);
     std::string tempName;
     bool refused = false;
     const int fd = CreateTempFile(dirFd, name, mode, calls, &tempName, &refused);
     if (fd < 0) {
         return exists && refused && RewriteInPlace(dirFd, name.c_str(), old, text, calls);
     }
-    const bool written = (!exists || KeepOwnerAndMode(fd, old, mode, calls)) &&
-                         WriteAll(fd, text, calls) && calls.Fsync(fd) == 0;
+    // A fixed mode must survive the umask, which the open call's mode passed through.
+    const bool modeSet =
+        exists ? KeepOwnerAndMode(fd, old, mode, calls) : !fixedMode || calls.Fchmod(fd, mode) == 0;
+    const bool written = modeSet && WriteAll(fd, text, calls) && calls.Fsync(fd) == 0;
     const bool closed = calls.Close(fd) == 0;
     if (!written || !closed) {
         calls.UnlinkAt(dirFd, tempName.c_str());
@@ -257,10 +263,8 @@ bool SaveInDirectory(int dirFd, bool listable, const std::string& name, const st
     return !listable || calls.Fsync(dirFd) == 0 || errno == EINVAL;
 }
 
-} // namespace
-
-bool WriteKeyValueFile(const char* fileName, std::span<const KeyValueEntry> entries,
-                       FileSystemCalls& calls) {
+bool ReplaceFile(const char* fileName, const std::string& contents, std::optional<mode_t> fixedMode,
+                 FileSystemCalls& calls) {
     SaveTarget target;
     if (fileName == nullptr || !ResolveSaveTarget(fileName, calls, &target)) {
         return false;
@@ -271,8 +275,8 @@ bool WriteKeyValueFile(const char* fileName, std::span<const KeyValueEntry> entr
     // A folder this user may enter but not list (0711, say) still takes the save.
     bool saved = false;
     if (listable || errno == EACCES) {
-        saved = SaveInDirectory(listable ? listFd : target.dirFd, listable, target.name,
-                                FileContents(entries), calls);
+        saved = SaveInDirectory(listable ? listFd : target.dirFd, listable, target.name, contents,
+                                fixedMode, calls);
     }
     // Only read through: their close cannot lose anything.
     if (listable) {
@@ -280,4 +284,16 @@ bool WriteKeyValueFile(const char* fileName, std::span<const KeyValueEntry> entr
     }
     calls.Close(target.dirFd);
     return saved;
+}
+
+} // namespace
+
+bool WriteKeyValueFile(const char* fileName, std::span<const KeyValueEntry> entries,
+                       FileSystemCalls& calls) {
+    return ReplaceFile(fileName, FileContents(entries), std::nullopt, calls);
+}
+
+bool WriteWholeFile(const char* fileName, const std::string& contents, mode_t mode,
+                    FileSystemCalls& calls) {
+    return ReplaceFile(fileName, contents, mode, calls);
 }

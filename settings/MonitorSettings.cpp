@@ -5,6 +5,7 @@
 
 #include "settings/KeyValueFile.h"
 #include "settings/PollPeriods.h"
+#include "settings/TemperatureUnits.h"
 #include "settings/VoltageBand.h"
 
 int g_bThresholdsInFahrenheit = 0;
@@ -39,8 +40,6 @@ constexpr char kPollIndexKey[] = "PollingInterval";
 constexpr char kVoltHighKey[] = "VoltageHighLimit";
 constexpr char kVoltLowKey[] = "VoltageLowLimit";
 
-constexpr int32_t kCelsius = 0;
-constexpr int32_t kFahrenheit = 1;
 constexpr int32_t kFactoryPollIndex = 1;
 constexpr int32_t kAbsentPollIndex = 0;
 constexpr uint32_t kDefaultVoltHighLimit = 125;

@@ -1,7 +1,12 @@
-// Whole-degree unit conversions, integer division truncating toward zero.
+// The two temperature units and whole-degree conversions between them, integer division
+// truncating toward zero.
 #pragma once
 
 #include <cstdint>
+
+// Values of the unit setting (TempType).
+inline constexpr int32_t kCelsius = 0;
+inline constexpr int32_t kFahrenheit = 1;
 
 // The products wrap in 32 bits as the displayed values always have; the unsigned detour
 // keeps that wrap defined instead of overflowing a signed int.

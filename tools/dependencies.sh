@@ -7,11 +7,12 @@
 # Running the tests: a virtual X server for the window tests (xauth is what xvfb-run needs);
 # python3 to check the generated tables; locales to make a locale with a decimal comma;
 # libcap2-bin and strace for the privileged start; clang with its runtime for fuzzing;
-# clang-format and shellcheck for the source checks; qemu-user, which runs the i686 tests on
-# an emulated processor without SSE; x11-utils (xwininfo) to see the programs' windows.
+# clang-format and shellcheck for the source checks; the node exporter that reads the print
+# mode's metrics, and systemd-analyze for the units that run it; qemu-user, which runs the i686
+# tests on an emulated processor without SSE; x11-utils (xwininfo) to see the programs' windows.
 # shellcheck disable=SC2034 # used by the scripts that source this file
 test_tools=(xvfb xauth python3 locales libcap2-bin strace clang libclang-rt-14-dev
-            clang-format shellcheck qemu-user x11-utils)
+            clang-format shellcheck prometheus-node-exporter systemd qemu-user x11-utils)
 # Checking the packages: their lintian, the menu entries and the AppStream data.
 # shellcheck disable=SC2034
 package_tools=(lintian desktop-file-utils appstream)

@@ -6,15 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "monitor/StartupErrors.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Framework.h"
-
-// Caption and texts of the start-up error boxes.
-inline constexpr char kStartupErrorCaption[] = "Hardware Monitor";
-inline constexpr char kBoardFileErrorText[] =
-    "Hardware Monitor Error!\nCan't find 'hmhard.dat' file or file damaged !!";
-inline constexpr char kNotInitialisedErrorText[] =
-    "Hardware Monitor Error!\nHardware Monitor doesn't be initialized by your BIOS !!";
 
 // Ports asked for at the monitor's base: every register the program can read, 0x00 (the
 // register a board file without a pin key leaves selected) to 0x47. All of them lie inside
@@ -44,6 +38,8 @@ public:
     // program gives up straight after); a refusal is recorded here and shown by InitInstance,
     // since a box needs the display the framework opens. An error of 0 clears it.
     void RefuseStartForPortAccess(PortAccessRefusal refusal) { m_portRefusal = std::move(refusal); }
+    // The refusal recorded, for a start that reports it without a window.
+    const PortAccessRefusal& PortRefusal() const { return m_portRefusal; }
 
     // Shows the monitor dialog, or the one box that says why it cannot run. Always FALSE:
     // the process ends when the dialog or the box is closed.

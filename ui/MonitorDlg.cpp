@@ -1,21 +1,18 @@
 #include "ui/MonitorDlg.h"
 
 #include <array>
+#include <span>
 
 #include "hw/SensorChip.h"
 #include "settings/PollPeriods.h"
 #include "settings/TemperatureUnits.h"
 #include "settings/VoltageBand.h"
-#include "ui/DisplayFormats.h"
 
 namespace {
 
 using fw::BOOL;
 using fw::FALSE;
 using fw::TRUE;
-
-constexpr int32_t kCelsius = 0;
-constexpr int32_t kFahrenheit = 1;
 
 struct BoundInt {
     int controlId;
@@ -47,7 +44,22 @@ constexpr std::array<std::string CMonitorDlg::*, 10> kExchangedTexts = {
     &CMonitorDlg::m_strPollInterval,
 };
 
+// The dialog shows the temperatures first: they come first in the field table.
+constexpr size_t kTemperatureFieldCount = 2;
+
 } // namespace
+
+const std::array<CMonitorDlg::ReadingField, kReadingCount> CMonitorDlg::kReadingFields = {{
+    {ReadingId::kCpuTemp, IDC_CPU_TEMP, &CMonitorDlg::m_strCpuTemp},
+    {ReadingId::kSysTemp, IDC_SYS_TEMP, &CMonitorDlg::m_strSysTemp},
+    {ReadingId::kVCore, IDC_VCORE, &CMonitorDlg::m_strVCore},
+    {ReadingId::kV25, IDC_V25, &CMonitorDlg::m_strV25},
+    {ReadingId::kV33, IDC_V33, &CMonitorDlg::m_strV33},
+    {ReadingId::kV50, IDC_V50, &CMonitorDlg::m_strV50},
+    {ReadingId::kV12, IDC_V12, &CMonitorDlg::m_strV12},
+    {ReadingId::kCpuFan, IDC_CPU_FAN, &CMonitorDlg::m_strCpuFan},
+    {ReadingId::kSysFan, IDC_SYS_FAN, &CMonitorDlg::m_strSysFan},
+}};
 
 CMonitorDlg::CMonitorDlg(fw::CWnd* parent)
     : fw::CDialog(IDD_MONITOR_DIALOG, parent), m_hIcon(fw::LoadIcon(IDR_MAINFRAME)) {}
@@ -101,49 +113,36 @@ BOOL CMonitorDlg::OnInitDialog() {
 
 void CMonitorDlg::RefreshDisplay() {
     CSensorChip chip;
-    if (m_nTempType == kFahrenheit) {
-        CheckRadioButton(IDC_CELSIUS, IDC_FAHRENHEIT, IDC_FAHRENHEIT);
-        m_strCpuTemp = FormatWhole(CelsiusToFahrenheit(chip.GetCpuTemp()));
-        m_strSysTemp = FormatWhole(CelsiusToFahrenheit(chip.GetSysTemp()));
-        if (g_bThresholdsInFahrenheit == 0) {
-            for (const BoundInt& box : kTemperatureBoxes) {
-                this->*box.member = CelsiusToFahrenheit(this->*box.member);
-            }
-            g_bThresholdsInFahrenheit = 1;
+    const bool fahrenheit = m_nTempType == kFahrenheit;
+    CheckRadioButton(IDC_CELSIUS, IDC_FAHRENHEIT, fahrenheit ? IDC_FAHRENHEIT : IDC_CELSIUS);
+    const auto temperatureFields = std::span(kReadingFields).first(kTemperatureFieldCount);
+    for (const ReadingField& field : temperatureFields) {
+        const auto celsius = static_cast<int32_t>(Reading(field.reading).read(chip));
+        this->*field.text = FormatReading(field.reading, ShownTemperature(celsius, m_nTempType));
+    }
+    if (fahrenheit && g_bThresholdsInFahrenheit == 0) {
+        for (const BoundInt& box : kTemperatureBoxes) {
+            this->*box.member = CelsiusToFahrenheit(this->*box.member);
         }
-    } else {
-        CheckRadioButton(IDC_CELSIUS, IDC_FAHRENHEIT, IDC_CELSIUS);
-        m_strCpuTemp = FormatWhole(chip.GetCpuTemp());
-        m_strSysTemp = FormatWhole(chip.GetSysTemp());
-        if (g_bThresholdsInFahrenheit == 1) {
-            for (const BoundInt& box : kTemperatureBoxes) {
-                this->*box.member = FahrenheitToCelsius(this->*box.member);
-            }
-            g_bThresholdsInFahrenheit = 0;
+        g_bThresholdsInFahrenheit = 1;
+    } else if (!fahrenheit && g_bThresholdsInFahrenheit == 1) {
+        for (const BoundInt& box : kTemperatureBoxes) {
+            this->*box.member = FahrenheitToCelsius(this->*box.member);
         }
+        g_bThresholdsInFahrenheit = 0;
     }
     for (const BoundInt& box : kTemperatureBoxes) {
         SetDlgItemInt(box.controlId, static_cast<fw::UINT>(this->*box.member), TRUE);
     }
-    SetDlgItemText(IDC_CPU_TEMP, m_strCpuTemp.c_str());
-    SetDlgItemText(IDC_SYS_TEMP, m_strSysTemp.c_str());
+    for (const ReadingField& field : temperatureFields) {
+        SetDlgItemText(field.controlId, (this->*field.text).c_str());
+    }
 
-    // Each voltage is read, shown and only then the next one read.
-    m_strVCore = FormatVolts(chip.GetVCore());
-    SetDlgItemText(IDC_VCORE, m_strVCore.c_str());
-    m_strV25 = FormatVolts(chip.GetV25());
-    SetDlgItemText(IDC_V25, m_strV25.c_str());
-    m_strV33 = FormatVolts(chip.GetV33());
-    SetDlgItemText(IDC_V33, m_strV33.c_str());
-    m_strV50 = FormatVolts(chip.GetV50());
-    SetDlgItemText(IDC_V50, m_strV50.c_str());
-    m_strV12 = FormatVolts(chip.GetV12());
-    SetDlgItemText(IDC_V12, m_strV12.c_str());
-
-    m_strCpuFan = FormatWhole(chip.GetCpuFanRpm());
-    SetDlgItemText(IDC_CPU_FAN, m_strCpuFan.c_str());
-    m_strSysFan = FormatWhole(chip.GetSysFanRpm());
-    SetDlgItemText(IDC_SYS_FAN, m_strSysFan.c_str());
+    // Each voltage and fan is read, shown and only then the next one read.
+    for (const ReadingField& field : std::span(kReadingFields).subspan(kTemperatureFieldCount)) {
+        this->*field.text = FormatReading(field.reading, Reading(field.reading).read(chip));
+        SetDlgItemText(field.controlId, (this->*field.text).c_str());
+    }
 
     // An index outside the list leaves it without a selection.
     SendDlgItemMessage(IDC_POLL_INTERVAL, fw::CB_SETCURSEL,

@@ -4,8 +4,10 @@
 // the controls directly.
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "monitor/ReadingTable.h"
 #include "platform/framework/Framework.h"
 #include "settings/MonitorSettings.h"
 #include "ui/res/ResourceIds.h"
@@ -43,6 +45,15 @@ public:
     std::string m_strV33;
     std::string m_strPollInterval; // the interval list's text, for the data exchange only
     fw::HICON m_hIcon;
+
+    // Where each reading is shown: its field and the text last written there. In the order
+    // the tick writes them.
+    struct ReadingField {
+        ReadingId reading;
+        int controlId;
+        std::string CMonitorDlg::*text;
+    };
+    static const std::array<ReadingField, kReadingCount> kReadingFields;
 
 protected:
     void OnSaveFailed() override;

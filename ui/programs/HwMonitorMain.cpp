@@ -1,10 +1,38 @@
 // hwmonitor: the monitor on the real hardware.
+#include "print/PrintMode.h"
 #include "ui/programs/RealHardwareStart.h"
 #include "ui/res/Resources.h"
 
 CMonitorApp theApp(MonitorResources());
 
+namespace {
+
+constexpr char kProgram[] = "hwmonitor";
+CommandLine g_commandLine;
+
+// The print mode after the same start as the dialog's: a refusal is reported as the box
+// would have shown it.
+int RunPrint(int, char**) {
+    PrintStart start{kProgram, false, ""};
+    if (theApp.PortRefusal().error != 0) {
+        start.refusalText = PortAccessErrorText(theApp.PortRefusal(), OwnExecutablePath());
+    }
+    return RunPrintMode(g_commandLine, start);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     static platform::LinuxPorts ports;
-    return StartOnRealHardware(argc, argv, theApp, ports, &fw::AfxWinMain);
+    if (argc <= 1) {
+        return StartOnRealHardware(argc, argv, theApp, ports, &fw::AfxWinMain);
+    }
+    g_commandLine = ParseCommandLine(argc, argv);
+    // Help, version and a wrong command line need no hardware.
+    if (!g_commandLine.print) {
+        return RunPrintMode(g_commandLine, {kProgram, false, ""});
+    }
+    const int status = StartOnRealHardware(argc, argv, theApp, ports, &RunPrint);
+    // The print mode itself ends with 0, 2 or 3; 1 is a start that could not drop privileges.
+    return status == 1 ? kExitUnknown : status;
 }

@@ -7,7 +7,7 @@
 #include "hw/MonitorIds.h"
 #include "hw/PciConfig.h"
 #include "hw/SensorChip.h"
-#include "platform/ports/Privileges.h"
+#include "platform/privileges/Privileges.h"
 
 PortAccessRefusal OpenMonitorHardware(platform::LinuxPorts& ports) {
     ports.OpenBusZero();

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/Privileges.h"
+#include "platform/privileges/Privileges.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "arith/ExactArithmetic.h"
+#include "monitor/VoltageAlarm.h"
 #include "settings/VoltageBand.h"
 #include "tests/support/NumberTables.h"
-#include "ui/VoltageAlarm.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "ui/AlarmTexts.h"
+#include "monitor/AlarmTexts.h"
 
 // Rail readings as a tick holds them, already rounded to single precision, in the order of
 // kRailAlarms.

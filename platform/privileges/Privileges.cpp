@@ -1,4 +1,4 @@
-#include "platform/ports/Privileges.h"
+#include "platform/privileges/Privileges.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "ui/VoltageAlarm.h"
+#include "monitor/VoltageAlarm.h"
 
 #include "arith/ExactArithmetic.h"
 
