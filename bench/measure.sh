@@ -7,7 +7,9 @@
 #   - one tick, and one tick with its redraw (Google Benchmark, median of 5 repetitions);
 #   - the floors beside them (see measure_floor_* below): a bare Xlib program mapping a
 #     window of the dialog's size, started in turn with the demo, and the same program
-#     waking every 2 s for nothing; the ratios of the demo to the floors.
+#     waking every 2 s, idle or changing a rectangle; the ratios of the demo to the floors;
+#   - the print mode (see measure_print_mode below): wall time and peak memory of
+#     `hwmonitor-demo --print` beside a static "hello world" built with the same flags.
 # Works with any build directory, a cross-built i686 one included: it builds the targets it
 # needs there and configures a Release build only when the directory does not exist yet.
 # Use an optimised build (Release or RelWithDebInfo).
@@ -41,7 +43,7 @@ if ! locale 2>&1 | grep -q "LC_ALL=$locale" || locale 2>&1 | grep -q "Cannot set
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-demo="$build/ui/hwmonitor-demo"
+demo="$build/programs/hwmonitor-demo"
 probe="$build/bench/ui/demo_measure"
 prepare() { # directory: the sample board and factory files, polling every 2 s
   mkdir -p "$1"
@@ -62,27 +64,44 @@ measure_floor_start() { # run
   # shellcheck disable=SC2086 # width and height are two arguments
   "$probe" "$floor" "$work/start" 0 $floor_size >"$work/floor-start-$1.txt"
 }
-# The bare window waking every 2 s beside the demo's polling, over the same minute.
+# The bare window waking every 2 s beside the demo's polling, over the same minute: once doing
+# nothing, once changing a small rectangle each time, as a program showing readings must.
 measure_floor_cpu() { # run
   # shellcheck disable=SC2086
   "$probe" "$floor" "$work/start" 60 $floor_size 2000 >"$work/floor-cpu-$1.txt" &
+  sleep 0.2
+  # shellcheck disable=SC2086
+  "$probe" "$floor" "$work/start" 60 $floor_size 2000 draw >"$work/floor-draw-$1.txt" &
 }
 report_floors() {
-  local demo_start floor_start cpu_ms tick_us floor_wake_us bench_us
+  local demo_start floor_start cpu_ms tick_us floor_wake_us floor_draw_us bench_us
   demo_start="$(cat "$work"/start-*.txt | awk '/start_to_window_ms/ { print $2 }' | median)"
   floor_start="$(cat "$work"/floor-start-*.txt | awk '/start_to_window_ms/ { print $2 }' | median)"
   cpu_ms="$(cat "$work"/cpu-*.txt | awk '/cpu_ms_over/ { print $2 }' | median)"
   tick_us="$(awk -v ms="$cpu_ms" 'BEGIN { printf "%.1f", ms * 1000 / 30 }')"
   floor_wake_us="$(cat "$work"/floor-cpu-*.txt | awk '/cpu_ms_over/ { print $2 * 1000 / 30 }' | median)"
+  floor_draw_us="$(cat "$work"/floor-draw-*.txt | awk '/cpu_ms_over/ { print $2 * 1000 / 30 }' | median)"
   bench_us="$(awk '/BM_TickAndRedraw_median/ { v = $4; if ($5 == "ns") v /= 1000; if ($5 == "ms") v *= 1000; print v }' "$work/bench.txt")"
   echo "floor: bare Xlib window of ${floor_size/ /x} pixels, same server, same run"
   awk -v d="$demo_start" -v f="$floor_start" -v n="$starts" 'BEGIN {
-    printf "  start to mapped window:         %.2f ms demo, %.2f ms floor (medians of %d, in turn); ratio %.1f\n", d, f, n, d / f }'
-  awk -v t="$tick_us" -v b="$bench_us" -v w="$floor_wake_us" -v n="$cpu_runs" 'BEGIN {
-    printf "  processor time per 2-s tick:    %.1f us (CPU per minute / 30, median of %d)\n", t, n
-    printf "  the tick'"'"'s own work (benchmark): %.1f us (tick with its redraw); ratio %.1f\n", b, t / b
-    printf "  a bare wake-up (floor):         %.1f us (the bare window waking every 2 s, median of %d)\n", w, n
-    printf "  tick / (wake-up + tick'"'"'s work):  %.1f\n", t / (w + b) }'
+    printf "  start to mapped window:          %.2f ms demo, %.2f ms floor (medians of %d, in turn); ratio %.1f\n", d, f, n, d / f }'
+  awk -v t="$tick_us" -v b="$bench_us" -v w="$floor_wake_us" -v d="$floor_draw_us" -v n="$cpu_runs" 'BEGIN {
+    printf "  processor time per 2-s tick:     %.1f us (CPU per minute / 30, median of %d)\n", t, n
+    printf "  the tick'"'"'s own work (benchmark): %.1f us (tick with its redraw, warm); ratio %.1f\n", b, t / b
+    printf "  a bare wake-up (floor):          %.1f us idle, %.1f us drawing a rectangle (medians of %d); ratio %.1f\n", w, d, n, t / d }'
+}
+# ------------------------------------------------------------------------------------------
+
+# --- Print mode: one reading on the simulated board beside a static "hello world" built
+# with the same flags, started in turn (201 pairs); medians of wall time and peak memory.
+measure_print_mode() {
+  cmake --build "$build" --target print_measure print_floor_hello >/dev/null
+  prepare "$work/print"
+  (cd "$work/print" && "$build/bench/print/print_measure" 201 "$demo" --print -- \
+    "$build/bench/print/print_floor_hello") >"$work/print.txt"
+  awk '{ v[$1] = $2 } END {
+    printf "print mode, wall time:            %.2f ms hwmonitor-demo --print, %.2f ms static hello; ratio %.1f (medians of 201, in turn)\n", v["a_wall_ms"], v["b_wall_ms"], v["a_wall_ms"] / v["b_wall_ms"]
+    printf "print mode, peak resident memory: %d KiB hwmonitor-demo --print, %d KiB static hello\n", v["a_peak_rss_kib"], v["b_peak_rss_kib"] }' "$work/print.txt"
 }
 # ------------------------------------------------------------------------------------------
 
@@ -108,3 +127,4 @@ echo "CPU per minute, polling every 2 s: $(cat "$work"/cpu-*.txt | awk '/cpu_ms_
   --benchmark_filter='BM_Tick' 2>/dev/null | tee "$work/bench.txt" |
   awk '/_median/ { sub("_median", "", $1); printf "%-34s %s %s processor, %s %s wall (median of 5)\n", $1 ":", $4, $5, $2, $3 }'
 report_floors
+measure_print_mode

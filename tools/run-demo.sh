@@ -24,7 +24,7 @@ cp examples/hmhard.dat examples/default.dat run/
 
 if [ -z "${DISPLAY:-}" ]; then
   cat >&2 <<'MSG'
-Built build-demo/ui/hwmonitor-demo and prepared run/, but there is no display to open the
+Built build-demo/programs/hwmonitor-demo and prepared run/, but there is no display to open the
 window on ($DISPLAY is empty). Run this command in a terminal of your desktop session, or
 on a virtual screen:
     xvfb-run -a -s "-screen 0 1280x1024x24" bash tools/run-demo.sh
@@ -33,4 +33,4 @@ MSG
 fi
 cd run
 echo "Starting hwmonitor-demo in $(pwd); close its window to end it."
-exec ../build-demo/ui/hwmonitor-demo
+exec ../build-demo/programs/hwmonitor-demo

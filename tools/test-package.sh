@@ -148,8 +148,32 @@ test_arch() {
   wait_for_exit "$demo"
   [ "$status" = 0 ] || fail "the demo ended with $status"
 
-  # The real program as a user outside the group: a clear message, from a shell and in a box.
+  # Print mode from the installed programs: every check of the build tree's, the real
+  # program refusing as there is no monitor here; the metrics units as installed, disabled.
+  bash tests/print/print_programs.sh /usr/libexec/hwmonitor/hwmonitor-demo \
+    /usr/libexec/hwmonitor/hwmonitor /usr/share/doc/hwmonitor/examples >/dev/null ||
+    fail "print mode of the installed programs"
+  bash tests/print/metrics_units.sh /lib/systemd/system >/dev/null || fail "installed units"
+  [ "$(systemctl --root=/ is-enabled hwmonitor-metrics.timer 2>/dev/null || true)" = disabled ] ||
+    fail "the metrics timer is not disabled: $(systemctl --root=/ is-enabled hwmonitor-metrics.timer 2>&1)"
+  [ -d /etc/hwmonitor ] || fail "no /etc/hwmonitor"
+  # Through the launcher, with a display there: the demo prints; the real program, for a
+  # user outside the group, says why on standard error only (a box would hang until the
+  # timeout), with the print mode's status.
   local status=0 out
+  out=$(as_user "$home" --init-groups timeout 20 /usr/bin/hwmonitor-demo --print 2>&1) || status=$?
+  { [ "$status" = 0 ] && [ "$(wc -l <<<"$out")" = 9 ]; } || fail "launcher --print: $status $out"
+  status=0
+  out=$(as_user "$home" --init-groups timeout 20 /usr/bin/hwmonitor --print 2>&1) || status=$?
+  { [ "$status" = 3 ] && grep -qF "sudo adduser $user hwmonitor" <<<"$out"; } ||
+    fail "launcher --print outside the group: $status $out"
+  status=0
+  out=$(as_user "$home" --init-groups /usr/bin/hwmonitor --frobnicate 2>&1) || status=$?
+  { [ "$status" = 3 ] && grep -qF "unrecognized option '--frobnicate'" <<<"$out"; } ||
+    fail "launcher usage error: $status $out"
+
+  # The real program as a user outside the group: a clear message, from a shell and in a box.
+  status=0
   out=$(as_user "$home" --init-groups env DISPLAY= /usr/bin/hwmonitor 2>&1) || status=$?
   [ "$status" = 1 ] || fail "outside the group: exit status $status"
   grep -qF "sudo adduser $user hwmonitor" <<<"$out" || fail "no remedy naming the user in: $out"

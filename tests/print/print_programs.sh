@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The programs in print mode, as a terminal, a script, a monitoring check and the node
-# exporter's textfile collector use them. Arguments: the demo, the real program, the source
-# folder, then a cross build's emulator, which the programs then run on.
+# exporter's textfile collector use them. Arguments: the demo, the real program, the
+# folder with the example files, then a cross build's emulator, which the programs run on.
 set -euo pipefail
-demo_path=$1 real_path=$2 src=$3
+demo_path=$1 real_path=$2 examples=$3
 shift 3
 demo=("$@" "$demo_path") real=("$@" "$real_path")
 unset DISPLAY WAYLAND_DISPLAY
@@ -16,7 +16,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 cd "$work"
-cp "$src/examples/hmhard.dat" "$src/examples/default.dat" .
+cp "$examples/hmhard.dat" "$examples/default.dat" .
 
 # Runs the demo with the arguments given; sets out, err and rc.
 run() { set +e; "$@" >"$work/out" 2>"$work/err"; rc=$?; set -e; out=$(cat "$work/out"); err=$(cat "$work/err"); }

@@ -16,10 +16,15 @@
 #include <unistd.h>
 
 #include "RobustnessSupport.h"
-#include "ScriptedCalls.h"
+#include "tests/support/ScriptedCalls.h"
 
 namespace robustness {
 namespace {
+
+using testsupport::AtLimit;
+using testsupport::Call;
+using testsupport::CallKind;
+using testsupport::ScriptedCalls;
 
 constexpr char kOldBytes[] = "// Please don't edit and rename this file\r\nCpuOverTemp = 55\r\n";
 constexpr mode_t kOldMode = 0640;

@@ -7,17 +7,25 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FakeFileSystemCalls.h"
 #include "settings/KeyValueFile.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/ScriptedCalls.h"
 #include "tests/support/Unprivileged.h"
 
 namespace {
 
 using testsupport::AsUnprivilegedUser;
+using testsupport::AtLimit;
+using testsupport::Call;
+using testsupport::CallKind;
+using testsupport::CloseOfWritten;
 using testsupport::DirectoryNames;
+using testsupport::Kind;
+using testsupport::OpenForWriting;
+using testsupport::OpenWith;
 using testsupport::ReadBytes;
 using testsupport::ScratchDirectoryTest;
+using testsupport::ScriptedCalls;
 using testsupport::WriteBytes;
 
 constexpr char kFile[] = "user.dat";
@@ -73,14 +81,16 @@ TEST_F(KeyValueWriterTest, WrittenFileReadsBack) {
 }
 
 TEST_F(KeyValueWriterTest, PiecemealAndInterruptedWritesStillWriteEverything) {
-    TricklingCalls calls;
+    ScriptedCalls calls;
+    calls.TrickleWrites(3);
     ASSERT_TRUE(WriteKeyValueFile(kFile, kEntries, calls));
     EXPECT_EQ(ReadBytes(kFile), kNewContents);
 }
 
 TEST_F(KeyValueWriterTest, StalledWriteFailsAndKeepsOldFile) {
     WriteBytes(kFile, kOldContents);
-    StalledWriteCalls calls;
+    ScriptedCalls calls;
+    calls.LimitWrites(0, AtLimit::NoProgress);
     EXPECT_FALSE(WriteKeyValueFile(kFile, kEntries, calls));
     EXPECT_EQ(ReadBytes(kFile), kOldContents);
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFile});
@@ -125,28 +135,50 @@ INSTANTIATE_TEST_SUITE_P(Modes, WriterPermissionTest, ::testing::ValuesIn(kPermi
 
 struct FailureCase {
     const char* name;
-    SaveStep step;
+    void (*fail)(ScriptedCalls& calls); // makes one step of the save fail
     bool oldFileExists;
 };
+
+void FailDirectoryOpen(ScriptedCalls& calls) {
+    calls.FailFirst(OpenWith(O_DIRECTORY));
+}
+void FailTempOpen(ScriptedCalls& calls) {
+    calls.FailFirst(OpenWith(O_CREAT));
+}
+void FailFirstWrite(ScriptedCalls& calls) {
+    calls.FailFirst(Kind(CallKind::Write));
+}
+void FailLaterWrite(ScriptedCalls& calls) { // a disk that fills up after the first byte
+    calls.LimitWrites(1, AtLimit::Error, ENOSPC);
+}
+void FailFsync(ScriptedCalls& calls) {
+    calls.FailFirst(Kind(CallKind::Fsync));
+}
+void FailClose(ScriptedCalls& calls) { // what a delayed write-back reports
+    calls.FailFirst(CloseOfWritten());
+}
+void FailRename(ScriptedCalls& calls) {
+    calls.FailFirst(Kind(CallKind::RenameAt));
+}
 
 void PrintTo(const FailureCase& c, std::ostream* out) {
     *out << c.name;
 }
 
 const FailureCase kFailureCases[] = {
-    {"DirectoryOpen", SaveStep::DirectoryOpen, true},
-    {"TempOpen", SaveStep::TempOpen, true},
-    {"FirstWrite", SaveStep::FirstWrite, true},
-    {"LaterWrite", SaveStep::LaterWrite, true},
-    {"Fsync", SaveStep::Fsync, true},
-    {"Close", SaveStep::Close, true},
-    {"Rename", SaveStep::Rename, true},
-    {"TempOpenNoOld", SaveStep::TempOpen, false},
-    {"FirstWriteNoOld", SaveStep::FirstWrite, false},
-    {"LaterWriteNoOld", SaveStep::LaterWrite, false},
-    {"FsyncNoOld", SaveStep::Fsync, false},
-    {"CloseNoOld", SaveStep::Close, false},
-    {"RenameNoOld", SaveStep::Rename, false},
+    {"DirectoryOpen", FailDirectoryOpen, true},
+    {"TempOpen", FailTempOpen, true},
+    {"FirstWrite", FailFirstWrite, true},
+    {"LaterWrite", FailLaterWrite, true},
+    {"Fsync", FailFsync, true},
+    {"Close", FailClose, true},
+    {"Rename", FailRename, true},
+    {"TempOpenNoOld", FailTempOpen, false},
+    {"FirstWriteNoOld", FailFirstWrite, false},
+    {"LaterWriteNoOld", FailLaterWrite, false},
+    {"FsyncNoOld", FailFsync, false},
+    {"CloseNoOld", FailClose, false},
+    {"RenameNoOld", FailRename, false},
 };
 
 class WriterFailureTest : public ScratchDirectoryTest,
@@ -157,7 +189,8 @@ TEST_P(WriterFailureTest, FailedStepKeepsOldFileAndRemovesTemp) {
     if (c.oldFileExists) {
         WriteBytes(kFile, kOldContents);
     }
-    FailingCalls calls(c.step);
+    ScriptedCalls calls;
+    c.fail(calls);
 
     EXPECT_FALSE(WriteKeyValueFile(kFile, kEntries, calls));
 

@@ -7,22 +7,30 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FakeFileSystemCalls.h"
 #include "settings/MonitorSettings.h"
 #include "settings/VoltageBand.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/ScriptedCalls.h"
 #include "tests/support/SettingsValues.h"
 #include "tests/support/Unprivileged.h"
 
 namespace {
 
 using testsupport::AsUnprivilegedUser;
+using testsupport::AtLimit;
+using testsupport::Call;
+using testsupport::CallKind;
+using testsupport::CloseOfWritten;
 using testsupport::CountingSettings;
 using testsupport::DirectoryNames;
 using testsupport::kFactory;
+using testsupport::Kind;
 using testsupport::kKeyAbsent;
+using testsupport::OpenForWriting;
+using testsupport::OpenWith;
 using testsupport::ReadBytes;
 using testsupport::ScratchDirectoryTest;
+using testsupport::ScriptedCalls;
 using testsupport::SetValues;
 using testsupport::Values;
 using testsupport::ValuesOf;
@@ -235,16 +243,17 @@ TEST_F(MonitorSettingsTest, ReadOnlyUserDatIsReportedAndUnchanged) {
 
 TEST_F(MonitorSettingsTest, FailureAfterOpenIsReportedAndKeepsOldFile) {
     const std::string old = std::string(kHeader) + "CpuOverTemp = 70\r\n";
-    for (SaveStep step : {SaveStep::FirstWrite, SaveStep::Fsync, SaveStep::Rename}) {
+    for (CallKind step : {CallKind::Write, CallKind::Fsync, CallKind::RenameAt}) {
         WriteBytes(kUserSettingsFile, old);
         CountingSettings settings;
         SetValues(settings, kFactory);
-        FailingCalls calls(step);
+        ScriptedCalls calls;
+        calls.FailFirst(Kind(step));
 
         settings.SaveSettingsUsing(calls);
 
-        EXPECT_EQ(settings.saveFailures, 1) << static_cast<int>(step);
-        EXPECT_EQ(ReadBytes(kUserSettingsFile), old) << static_cast<int>(step);
+        EXPECT_EQ(settings.saveFailures, 1) << Name(step);
+        EXPECT_EQ(ReadBytes(kUserSettingsFile), old) << Name(step);
         EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kUserSettingsFile});
     }
 }

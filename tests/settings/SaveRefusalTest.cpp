@@ -12,17 +12,25 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FakeFileSystemCalls.h"
 #include "settings/KeyValueFile.h"
 #include "settings/SaveTarget.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/ScriptedCalls.h"
 #include "tests/support/Unprivileged.h"
 
 namespace {
 
+using testsupport::AtLimit;
+using testsupport::Call;
+using testsupport::CallKind;
+using testsupport::CloseOfWritten;
+using testsupport::Kind;
 using testsupport::kNobody;
+using testsupport::OpenForWriting;
+using testsupport::OpenWith;
 using testsupport::ReadBytes;
 using testsupport::ScratchDirectoryTest;
+using testsupport::ScriptedCalls;
 using testsupport::WriteBytes;
 
 constexpr char kOld[] = "// Please don't edit and rename this file\r\nCpuOverTemp = 70\r\n";
@@ -32,8 +40,11 @@ const std::vector<KeyValueEntry> kEntries = {{"CpuOverTemp", "61"}};
 constexpr uid_t kRoot = 0;
 constexpr uid_t kThirdUser = 65533; // neither root nor the saving user; needs no account
 
-void ExpectNothingOpenedForWriting(const RecordingCalls& calls) {
-    for (const RecordingCalls::OpenCall& open : calls.opens) {
+void ExpectNothingOpenedForWriting(const ScriptedCalls& calls) {
+    for (const Call& open : calls.Log()) {
+        if (open.kind != CallKind::OpenAt) {
+            continue;
+        }
         EXPECT_EQ(open.flags & O_ACCMODE, O_RDONLY) << open.name;
         EXPECT_EQ(open.flags & (O_CREAT | O_TRUNC), 0) << open.name;
     }
@@ -105,7 +116,7 @@ TEST_P(ProtectedLinkTest, FollowedOnlyWhereTheRuleAllows) {
     ASSERT_EQ(::chmod("f", c.folderMode), 0);
     const char* fileName = c.throughFolder ? "f/sub/user.dat" : "f/user.dat";
 
-    RecordingCalls calls;
+    ScriptedCalls calls;
     bool saved = false;
     ASSERT_EQ(::seteuid(c.saver), 0);
     saved = WriteKeyValueFile(fileName, kEntries, calls);
@@ -155,11 +166,11 @@ TEST(MayFollowLinkTest, OnlyTheUsersOwnOrRootsLinksWhereOthersCouldPlantOne) {
 }
 
 // Reports every file system as the one given.
-class PseudoFileSystemCalls : public RecordingCalls {
+class PseudoFileSystemCalls : public ScriptedCalls {
 public:
     explicit PseudoFileSystemCalls(unsigned long magic) : magic_(magic) {}
     int Fstatfs(int fd, struct statfs* info) override {
-        const int result = FileSystemCalls::Fstatfs(fd, info);
+        const int result = ScriptedCalls::Fstatfs(fd, info);
         info->f_type = static_cast<decltype(info->f_type)>(magic_);
         return result;
     }
@@ -203,7 +214,7 @@ TEST_F(SaveRefusalTest, LinkIntoProcIsRefused) {
     char before[17] = {};
     ASSERT_EQ(::prctl(PR_GET_NAME, before), 0);
     MakeLink("/proc/self/comm", "user.dat");
-    RecordingCalls calls;
+    ScriptedCalls calls;
     EXPECT_FALSE(WriteKeyValueFile("user.dat", kEntries, calls));
     EXPECT_EQ(errno, EPERM);
     ExpectNothingOpenedForWriting(calls);

@@ -11,19 +11,38 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FakeFileSystemCalls.h"
 #include "settings/KeyValueFile.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/ScriptedCalls.h"
 #include "tests/support/Unprivileged.h"
 
 namespace {
 
 using testsupport::AsUnprivilegedUser;
+using testsupport::AtLimit;
+using testsupport::Call;
+using testsupport::CallKind;
+using testsupport::CloseOfWritten;
 using testsupport::DirectoryNames;
+using testsupport::Kind;
 using testsupport::kNobody;
+using testsupport::OpenForWriting;
+using testsupport::OpenWith;
 using testsupport::ReadBytes;
 using testsupport::ScratchDirectoryTest;
+using testsupport::ScriptedCalls;
 using testsupport::WriteBytes;
+
+// The opens of a save, in order.
+std::vector<Call> Opens(const ScriptedCalls& calls) {
+    std::vector<Call> opens;
+    for (const Call& call : calls.Log()) {
+        if (call.kind == CallKind::OpenAt) {
+            opens.push_back(call);
+        }
+    }
+    return opens;
+}
 
 constexpr char kFile[] = "user.dat";
 constexpr char kOld[] = "// Please don't edit and rename this file\r\nCpuOverTemp = 70\r\n";
@@ -169,7 +188,7 @@ class NotAFileTest : public ScratchDirectoryTest,
 TEST_P(NotAFileTest, IsRefusedWithoutOpeningAnythingForWriting) {
     ASSERT_NO_FATAL_FAILURE(GetParam().make());
     const int reader = ::open(kFile, O_RDONLY | O_NONBLOCK);
-    RecordingCalls calls;
+    ScriptedCalls calls;
     bool saved = true;
 
     ASSERT_TRUE(AsUnprivilegedUser(
@@ -177,7 +196,7 @@ TEST_P(NotAFileTest, IsRefusedWithoutOpeningAnythingForWriting) {
 
     EXPECT_FALSE(saved);
 
-    for (const RecordingCalls::OpenCall& open : calls.opens) {
+    for (const Call& open : Opens(calls)) {
         EXPECT_EQ(open.flags & O_ACCMODE, O_RDONLY) << open.name;
     }
     if (reader >= 0) {
@@ -215,7 +234,7 @@ TEST_P(OldModeTest, TemporaryIsCreatedWithTheFinalPermissionBits) {
     const mode_t previousMask = ::umask(022);
     WriteBytes(kFile, kOld);
     ASSERT_EQ(::chmod(kFile, GetParam().old), 0);
-    RecordingCalls calls;
+    ScriptedCalls calls;
 
     const bool saved = WriteKeyValueFile(kFile, kEntries, calls);
     ::umask(previousMask);
@@ -223,7 +242,7 @@ TEST_P(OldModeTest, TemporaryIsCreatedWithTheFinalPermissionBits) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(StatOf(kFile).st_mode & 07777, GetParam().expected);
     int creates = 0;
-    for (const RecordingCalls::OpenCall& open : calls.opens) {
+    for (const Call& open : Opens(calls)) {
         if ((open.flags & O_CREAT) != 0) {
             ++creates;
             EXPECT_EQ(open.mode, GetParam().expected) << open.name;
@@ -231,7 +250,7 @@ TEST_P(OldModeTest, TemporaryIsCreatedWithTheFinalPermissionBits) {
         }
     }
     EXPECT_EQ(creates, 1);
-    EXPECT_EQ(calls.chmods, 0) << "created with other bits, then changed";
+    EXPECT_EQ(calls.Count(CallKind::Fchmod), 0u) << "created with other bits, then changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, OldModeTest, ::testing::ValuesIn(kModes),
@@ -240,9 +259,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, OldModeTest, ::testing::ValuesIn(kModes),
 TEST_F(SaveTargetTest, TemporaryNamesCannotBeGuessed) {
     std::vector<std::string> names;
     for (int save = 0; save < 2; ++save) {
-        RecordingCalls calls;
+        ScriptedCalls calls;
         ASSERT_TRUE(WriteKeyValueFile(kFile, kEntries, calls));
-        for (const RecordingCalls::OpenCall& open : calls.opens) {
+        for (const Call& open : Opens(calls)) {
             if ((open.flags & O_CREAT) != 0) {
                 names.push_back(open.name);
             }
@@ -261,10 +280,17 @@ TEST_F(SaveTargetTest, TemporaryNamesCannotBeGuessed) {
 
 TEST_F(SaveTargetTest, DirectoryIsSyncedAfterTheRename) {
     WriteBytes(kFile, kOld);
-    RecordingCalls calls;
+    ScriptedCalls calls;
     ASSERT_TRUE(WriteKeyValueFile(kFile, kEntries, calls));
-    EXPECT_EQ(calls.events,
-              (std::vector<std::string>{"fsync file", "renameat", "fsync directory"}));
+    std::vector<std::string> events;
+    for (const Call& call : calls.Log()) {
+        if (call.kind == CallKind::Fsync) {
+            events.push_back(call.directory ? "fsync directory" : "fsync file");
+        } else if (call.kind == CallKind::RenameAt) {
+            events.push_back("renameat");
+        }
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"fsync file", "renameat", "fsync directory"}));
 }
 
 // Modification time `seconds` ago.
@@ -390,10 +416,29 @@ TEST_F(SaveTargetTest, ASaveUnderWayKeepsItsTemporaryFile) {
 
 struct InPlaceCase {
     const char* name;
-    InPlaceStep failing;
-    const char* old; // nullptr: no old file
+    void (*fail)(ScriptedCalls& calls); // one step of the rewrite in place fails; or nullptr
+    const char* old;                    // nullptr: no old file
     bool saved;
 };
+
+void FailOpen(ScriptedCalls& calls) {
+    calls.FailFirst(OpenForWriting());
+}
+void FailRead(ScriptedCalls& calls) {
+    calls.FailFirst(Kind(CallKind::Pread));
+}
+void FailWrite(ScriptedCalls& calls) {
+    calls.FailFirst(Kind(CallKind::Pwrite));
+}
+void FailTruncate(ScriptedCalls& calls) {
+    calls.FailFirst(Kind(CallKind::Ftruncate));
+}
+void FailFsync(ScriptedCalls& calls) {
+    calls.FailFirst(Kind(CallKind::Fsync));
+}
+void FailClose(ScriptedCalls& calls) {
+    calls.FailFirst(CloseOfWritten());
+}
 
 void PrintTo(const InPlaceCase& c, std::ostream* out) {
     *out << c.name;
@@ -405,20 +450,20 @@ constexpr char kLonger[] =
     "// Please don't edit and rename this file\r\nCpuOverTemp = 70\r\nSysOverTemp = 45\r\n";
 
 const InPlaceCase kInPlaceCases[] = {
-    {"Succeeds", InPlaceStep::None, kOld, true},
-    {"SucceedsGrowing", InPlaceStep::None, kShorter, true},
-    {"SucceedsShrinking", InPlaceStep::None, kLonger, true},
-    {"NoOldFileToRewrite", InPlaceStep::None, nullptr, false},
-    {"OpenFails", InPlaceStep::Open, kOld, false},
-    {"ReadFails", InPlaceStep::Read, kOld, false},
-    {"GrowingWriteFails", InPlaceStep::Write, kShorter, false},
-    {"WriteFails", InPlaceStep::Write, kOld, false},
-    {"ShrinkingWriteFails", InPlaceStep::Write, kLonger, false},
-    {"TruncateFails", InPlaceStep::Ftruncate, kLonger, false},
-    {"FsyncFails", InPlaceStep::Fsync, kOld, false},
-    {"GrowingFsyncFails", InPlaceStep::Fsync, kShorter, false},
-    {"ShrinkingFsyncFails", InPlaceStep::Fsync, kLonger, false},
-    {"CloseFails", InPlaceStep::Close, kOld, false},
+    {"Succeeds", nullptr, kOld, true},
+    {"SucceedsGrowing", nullptr, kShorter, true},
+    {"SucceedsShrinking", nullptr, kLonger, true},
+    {"NoOldFileToRewrite", nullptr, nullptr, false},
+    {"OpenFails", FailOpen, kOld, false},
+    {"ReadFails", FailRead, kOld, false},
+    {"GrowingWriteFails", FailWrite, kShorter, false},
+    {"WriteFails", FailWrite, kOld, false},
+    {"ShrinkingWriteFails", FailWrite, kLonger, false},
+    {"TruncateFails", FailTruncate, kLonger, false},
+    {"FsyncFails", FailFsync, kOld, false},
+    {"GrowingFsyncFails", FailFsync, kShorter, false},
+    {"ShrinkingFsyncFails", FailFsync, kLonger, false},
+    {"CloseFails", FailClose, kOld, false},
 };
 
 class InPlaceTest : public ScratchDirectoryTest,
@@ -431,11 +476,15 @@ TEST_P(InPlaceTest, ReportsEveryErrorAndKeepsTheOldContents) {
     if (c.old != nullptr) {
         WriteBytes(kFile, c.old);
     }
-    ReadOnlyFolderCalls calls(c.failing);
+    ScriptedCalls calls;
+    calls.RefuseNewFiles(); // as a read-only folder does
+    if (c.fail != nullptr) {
+        c.fail(calls);
+    }
     EXPECT_EQ(WriteKeyValueFile(kFile, kEntries, calls), c.saved);
     if (c.saved) {
         EXPECT_EQ(ReadBytes(kFile), kNew);
-    } else if (c.old != nullptr && c.failing != InPlaceStep::Close) {
+    } else if (c.old != nullptr && c.fail != FailClose) {
         EXPECT_EQ(ReadBytes(kFile), c.old);
     }
     EXPECT_EQ(DirectoryNames().size(), c.old != nullptr ? 1u : 0u);

@@ -8,7 +8,8 @@
 
 namespace testsupport {
 
-void ExecBuiltProgram(const char* path, const char* argv0) {
+void ExecBuiltProgram(const char* path, const char* argv0,
+                      const std::vector<const char*>& arguments) {
     // The emulator's command line, its words separated by '|'; empty for a native build.
     const std::string emulator = HWMON_TEST_EMULATOR;
     std::vector<std::string> words;
@@ -17,17 +18,19 @@ void ExecBuiltProgram(const char* path, const char* argv0) {
         words.push_back(emulator.substr(start, end - start));
         start = end + 1;
     }
+    if (!words.empty()) {
+        words.insert(words.end(), {"-0", argv0, path}); // qemu-user: -0 sets argv[0]
+    }
+    std::vector<const char*> argv;
+    for (const std::string& word : words) {
+        argv.push_back(word.c_str());
+    }
     if (words.empty()) {
-        execl(path, argv0, static_cast<char*>(nullptr));
-        return;
+        argv.push_back(argv0);
     }
-    words.insert(words.end(), {"-0", argv0, path}); // qemu-user: -0 sets the program's argv[0]
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     argv.push_back(nullptr);
-    execv(argv[0], argv.data());
+    execv(words.empty() ? path : argv[0], const_cast<char* const*>(argv.data()));
 }
 
 } // namespace testsupport

@@ -3,10 +3,13 @@
 // so the program is started through the same emulator.
 #pragma once
 
+#include <vector>
+
 namespace testsupport {
 
-// Replaces the calling (child) process with the program, named argv0, without arguments.
+// Replaces the calling (child) process with the program, named argv0, with the arguments.
 // Returns only if that fails, as exec does.
-void ExecBuiltProgram(const char* path, const char* argv0);
+void ExecBuiltProgram(const char* path, const char* argv0,
+                      const std::vector<const char*>& arguments = {});
 
 } // namespace testsupport

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/BuiltProgram.h"
 #include "tests/support/ScratchDirectory.h"
@@ -44,7 +45,7 @@ protected:
         fs::create_directories(fs::path(HWMON_TEST_LAUNCH_FIXTURE) / "devices");
         // The program stands in for the monitor: it tells where it was started.
         const fs::path program = fs::path(HWMON_TEST_LAUNCH_FIXTURE) / "program";
-        std::ofstream(program) << "#!/bin/sh\npwd >&2\nexit 0\n";
+        std::ofstream(program) << "#!/bin/sh\npwd >&2\necho \"$@\" >&2\nexit 0\n";
         fs::permissions(program, fs::perms::owner_all);
         m_folder = Scratch() / "config/hwmonitor";
         fs::create_directories(m_folder);
@@ -69,7 +70,7 @@ protected:
     }
 
     // Starts the launcher and answers its box, if one opens, with Return.
-    LaunchResult Launch() {
+    LaunchResult Launch(std::vector<const char*> args = {}) {
         const fs::path errors = Scratch() / "stderr";
         const pid_t child = fork();
         if (child == 0) {
@@ -78,7 +79,7 @@ protected:
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             std::FILE* err = std::freopen(errors.c_str(), "w", stderr);
             (void)err;
-            testsupport::ExecBuiltProgram(HWMON_TEST_LAUNCHER, HWMON_TEST_LAUNCHER);
+            testsupport::ExecBuiltProgram(HWMON_TEST_LAUNCHER, HWMON_TEST_LAUNCHER, args);
             _exit(127);
         }
         LaunchResult run;
@@ -132,7 +133,37 @@ TEST_F(LauncherBox, WithTheFunctionStartsTheProgramInItsFolder) {
     const LaunchResult run = Launch();
     EXPECT_FALSE(run.boxShown);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errorText, fs::canonical(m_folder).string() + "\n");
+    EXPECT_EQ(run.errorText, fs::canonical(m_folder).string() + "\n\n");
+}
+
+TEST_F(LauncherBox, PassesThePrintOptionsToTheProgram) {
+    AddFunction("0000:00:07.4", "0x1106\n", "0x3057\n");
+    const LaunchResult run = Launch({"--format", "json", "--output=x.json"});
+    EXPECT_FALSE(run.boxShown);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errorText,
+              fs::canonical(m_folder).string() + "\n--format json --output=x.json\n");
+}
+
+// Asked for text, perhaps by a script or a service: the reason on standard error, no box,
+// and the print mode's status for a reading that could not be taken.
+TEST_F(LauncherBox, WithPrintOptionsExplainsOnStandardErrorOnly) {
+    AddFunction("0000:00:07.4", "0x1106\n", "0x3058\n");
+    const LaunchResult run = Launch({"--print"});
+    EXPECT_FALSE(run.boxShown);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.errorText.find("no hardware-monitoring function 1106:3057 on this PC"),
+              std::string::npos)
+        << run.errorText;
+}
+
+TEST_F(LauncherBox, AWrongCommandLineStartsNothing) {
+    AddFunction("0000:00:07.4", "0x1106\n", "0x3057\n");
+    const LaunchResult run = Launch({"--format=xml"});
+    EXPECT_FALSE(run.boxShown);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.errorText, "hwmonitor: invalid format 'xml' (text, json or openmetrics)\n"
+                             "Try 'hwmonitor --help' for more information.\n");
 }
 
 } // namespace

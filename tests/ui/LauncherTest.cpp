@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "launcher/Launcher.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/Unprivileged.h"
-#include "ui/launcher/Launcher.h"
 
 namespace {
 

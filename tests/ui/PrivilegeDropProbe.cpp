@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "ui/programs/RealHardwareStart.h"
+#include "programs/RealHardwareStart.h"
 #include "ui/res/Resources.h"
 
 extern char** environ;

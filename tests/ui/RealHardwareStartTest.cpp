@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "hw/SensorChip.h"
+#include "programs/RealHardwareStart.h"
 #include "tests/support/ScratchDirectory.h"
-#include "ui/programs/RealHardwareStart.h"
 
 namespace {
 

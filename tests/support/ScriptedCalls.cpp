@@ -1,10 +1,10 @@
-#include "ScriptedCalls.h"
+#include "tests/support/ScriptedCalls.h"
 
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace robustness {
+namespace testsupport {
 
 const char* Name(CallKind kind) {
     switch (kind) {
@@ -48,15 +48,71 @@ const char* Name(CallKind kind) {
     return "?";
 }
 
-bool ScriptedCalls::Next(CallKind kind, int fd, bool creates, int flags) {
+namespace {
+
+Call Of(CallKind kind, int fd) {
+    Call call;
+    call.kind = kind;
+    call.fd = fd;
+    return call;
+}
+
+} // namespace
+
+CallMatch Kind(CallKind kind) {
+    return [kind](const ScriptedCalls&, const Call& call) { return call.kind == kind; };
+}
+
+CallMatch OpenWith(int flag) {
+    return [flag](const ScriptedCalls&, const Call& call) {
+        return call.kind == CallKind::OpenAt && (call.flags & flag) == flag;
+    };
+}
+
+CallMatch OpenForWriting() {
+    return [](const ScriptedCalls&, const Call& call) {
+        return call.kind == CallKind::OpenAt && !call.creates &&
+               (call.flags & O_ACCMODE) != O_RDONLY;
+    };
+}
+
+CallMatch CloseOfWritten() {
+    return [](const ScriptedCalls& calls, const Call& call) {
+        return call.kind == CallKind::Close &&
+               calls.WrittenThrough(call.fd, calls.Log().size() - 1);
+    };
+}
+
+bool ScriptedCalls::Next(Call call) {
     const size_t index = log_.size();
-    log_.push_back({kind, fd, creates, flags});
+    log_.push_back(std::move(call));
     if (index == crashIndex_) {
         crash_();
     }
-    if (index == failIndex_) {
+    if (index == failIndex_ || (failMatch_ && failMatch_(*this, log_.back()))) {
+        if (index != failIndex_) {
+            failIndex_ = index;
+            failMatch_ = nullptr; // only the first
+        }
         errno = failErrno_;
         return true;
+    }
+    return false;
+}
+
+size_t ScriptedCalls::Count(CallKind kind) const {
+    return static_cast<size_t>(std::count_if(
+        log_.begin(), log_.end(), [kind](const Call& call) { return call.kind == kind; }));
+}
+
+bool ScriptedCalls::WrittenThrough(int fd, size_t before) const {
+    for (size_t i = 0; i < before && i < log_.size(); ++i) {
+        const Call& call = log_[i];
+        const bool writable = call.kind == CallKind::OpenAt && (call.flags & O_ACCMODE) != O_RDONLY;
+        if (call.fd == fd && (call.creates || writable || call.kind == CallKind::Write ||
+                              call.kind == CallKind::Pwrite)) {
+            return true;
+        }
     }
     return false;
 }
@@ -71,16 +127,7 @@ bool ScriptedCalls::FailedHarmlessCall() const {
     if (log_[failIndex_].kind != CallKind::Close) {
         return false;
     }
-    const int fd = log_[failIndex_].fd;
-    for (size_t i = 0; i < failIndex_; ++i) {
-        const Call& call = log_[i];
-        const bool writable = (call.flags & O_ACCMODE) != O_RDONLY;
-        if (call.fd == fd && (call.creates || writable || call.kind == CallKind::Write ||
-                              call.kind == CallKind::Pwrite)) {
-            return false;
-        }
-    }
-    return true;
+    return !WrittenThrough(log_[failIndex_].fd, failIndex_);
 }
 
 bool ScriptedCalls::FailedAfterReplace() const {
@@ -104,51 +151,66 @@ int ScriptedCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
         errno = EACCES;
         return -1;
     }
-    if (Next(CallKind::OpenAt, -1, creates, flags)) {
+    Call call = Of(CallKind::OpenAt, -1);
+    call.creates = creates;
+    call.flags = flags;
+    call.name = name;
+    call.mode = mode;
+    if (Next(std::move(call))) {
         return -1;
     }
     return Opened(FileSystemCalls::OpenAt(dirFd, name, flags, mode));
 }
 
 ssize_t ScriptedCalls::ReadlinkAt(int dirFd, const char* name, char* buffer, size_t size) {
-    return Next(CallKind::ReadlinkAt, dirFd)
+    return Next(Of(CallKind::ReadlinkAt, dirFd))
                ? -1
                : FileSystemCalls::ReadlinkAt(dirFd, name, buffer, size);
 }
 
 int ScriptedCalls::StatAt(int dirFd, const char* name, struct stat* info) {
-    return Next(CallKind::StatAt, dirFd) ? -1 : FileSystemCalls::StatAt(dirFd, name, info);
+    return Next(Of(CallKind::StatAt, dirFd)) ? -1 : FileSystemCalls::StatAt(dirFd, name, info);
 }
 
 int ScriptedCalls::AccessAt(int dirFd, const char* name, int mode) {
-    return Next(CallKind::AccessAt, dirFd) ? -1 : FileSystemCalls::AccessAt(dirFd, name, mode);
+    return Next(Of(CallKind::AccessAt, dirFd)) ? -1 : FileSystemCalls::AccessAt(dirFd, name, mode);
 }
 
 int ScriptedCalls::ReadDirectory(int dirFd, std::vector<std::string>* names) {
-    return Next(CallKind::ReadDirectory, dirFd) ? -1 : FileSystemCalls::ReadDirectory(dirFd, names);
+    return Next(Of(CallKind::ReadDirectory, dirFd)) ? -1
+                                                    : FileSystemCalls::ReadDirectory(dirFd, names);
 }
 
 int ScriptedCalls::RenameAt(int dirFd, const char* from, const char* to) {
-    return Next(CallKind::RenameAt, dirFd) ? -1 : FileSystemCalls::RenameAt(dirFd, from, to);
+    return Next(Of(CallKind::RenameAt, dirFd)) ? -1 : FileSystemCalls::RenameAt(dirFd, from, to);
 }
 
 int ScriptedCalls::UnlinkAt(int dirFd, const char* name) {
-    return Next(CallKind::UnlinkAt, dirFd) ? -1 : FileSystemCalls::UnlinkAt(dirFd, name);
+    return Next(Of(CallKind::UnlinkAt, dirFd)) ? -1 : FileSystemCalls::UnlinkAt(dirFd, name);
 }
 
 int ScriptedCalls::Fstat(int fd, struct stat* info) {
-    return Next(CallKind::Fstat, fd) ? -1 : FileSystemCalls::Fstat(fd, info);
+    return Next(Of(CallKind::Fstat, fd)) ? -1 : FileSystemCalls::Fstat(fd, info);
 }
 
 int ScriptedCalls::Fstatfs(int fd, struct statfs* info) {
-    return Next(CallKind::Fstatfs, fd) ? -1 : FileSystemCalls::Fstatfs(fd, info);
+    return Next(Of(CallKind::Fstatfs, fd)) ? -1 : FileSystemCalls::Fstatfs(fd, info);
 }
 
 ssize_t ScriptedCalls::Pread(int fd, void* data, size_t size, off_t offset) {
-    return Next(CallKind::Pread, fd) ? -1 : FileSystemCalls::Pread(fd, data, size, offset);
+    return Next(Of(CallKind::Pread, fd)) ? -1 : FileSystemCalls::Pread(fd, data, size, offset);
 }
 
 bool ScriptedCalls::UnderLimit(int fd, size_t* size, ssize_t* result) {
+    if (trickle_ > 0) {
+        if (!interrupted_) {
+            interrupted_ = true;
+            errno = EINTR;
+            *result = -1;
+            return false;
+        }
+        *size = std::min(*size, trickle_);
+    }
     const size_t done = written_[fd];
     if (done + *size <= writeLimit_) {
         return true;
@@ -172,7 +234,7 @@ bool ScriptedCalls::UnderLimit(int fd, size_t* size, ssize_t* result) {
 
 ssize_t ScriptedCalls::Write(int fd, const void* data, size_t size) {
     ssize_t result = -1;
-    if (Next(CallKind::Write, fd) || !UnderLimit(fd, &size, &result)) {
+    if (Next(Of(CallKind::Write, fd)) || !UnderLimit(fd, &size, &result)) {
         return result;
     }
     result = FileSystemCalls::Write(fd, data, size);
@@ -186,7 +248,7 @@ ssize_t ScriptedCalls::Write(int fd, const void* data, size_t size) {
 // that make the file longer.
 ssize_t ScriptedCalls::Pwrite(int fd, const void* data, size_t size, off_t offset) {
     ssize_t result = -1;
-    if (Next(CallKind::Pwrite, fd)) {
+    if (Next(Of(CallKind::Pwrite, fd))) {
         return result;
     }
     struct stat info {};
@@ -211,19 +273,23 @@ ssize_t ScriptedCalls::Pwrite(int fd, const void* data, size_t size, off_t offse
 }
 
 int ScriptedCalls::Ftruncate(int fd, off_t length) {
-    return Next(CallKind::Ftruncate, fd) ? -1 : FileSystemCalls::Ftruncate(fd, length);
+    return Next(Of(CallKind::Ftruncate, fd)) ? -1 : FileSystemCalls::Ftruncate(fd, length);
 }
 
 int ScriptedCalls::Fchmod(int fd, mode_t mode) {
-    return Next(CallKind::Fchmod, fd) ? -1 : FileSystemCalls::Fchmod(fd, mode);
+    return Next(Of(CallKind::Fchmod, fd)) ? -1 : FileSystemCalls::Fchmod(fd, mode);
 }
 
 int ScriptedCalls::Fchown(int fd, uid_t owner, gid_t group) {
-    return Next(CallKind::Fchown, fd) ? -1 : FileSystemCalls::Fchown(fd, owner, group);
+    return Next(Of(CallKind::Fchown, fd)) ? -1 : FileSystemCalls::Fchown(fd, owner, group);
 }
 
 int ScriptedCalls::Fsync(int fd) {
-    if (Next(CallKind::Fsync, fd)) {
+    struct stat info {};
+    const bool directory = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    Call call = Of(CallKind::Fsync, fd);
+    call.directory = directory;
+    if (Next(std::move(call))) {
         return -1;
     }
     return realSync_ ? FileSystemCalls::Fsync(fd) : 0;
@@ -231,7 +297,7 @@ int ScriptedCalls::Fsync(int fd) {
 
 int ScriptedCalls::Close(int fd) {
     // The descriptor is released even when close reports an error, as on Linux.
-    const bool fail = Next(CallKind::Close, fd);
+    const bool fail = Next(Of(CallKind::Close, fd));
     const int saved = errno;
     const int result = FileSystemCalls::Close(fd);
     if (fail) {
@@ -242,7 +308,7 @@ int ScriptedCalls::Close(int fd) {
 }
 
 int ScriptedCalls::GetRandom(void* data, size_t size) {
-    return Next(CallKind::GetRandom, -1) ? -1 : FileSystemCalls::GetRandom(data, size);
+    return Next(Of(CallKind::GetRandom, -1)) ? -1 : FileSystemCalls::GetRandom(data, size);
 }
 
-} // namespace robustness
+} // namespace testsupport

@@ -1,4 +1,4 @@
-#include "ui/launcher/Launcher.h"
+#include "launcher/Launcher.h"
 
 #include <dirent.h>
 #include <fcntl.h>

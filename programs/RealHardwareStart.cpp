@@ -1,4 +1,4 @@
-#include "ui/programs/RealHardwareStart.h"
+#include "programs/RealHardwareStart.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // hwmonitor: the monitor on the real hardware.
 #include "print/PrintMode.h"
-#include "ui/programs/RealHardwareStart.h"
+#include "programs/RealHardwareStart.h"
 #include "ui/res/Resources.h"
 
 CMonitorApp theApp(MonitorResources());

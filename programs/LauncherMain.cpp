@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "launcher/Launcher.h"
 #include "platform/framework/Framework.h"
-#include "ui/launcher/Launcher.h"
+#include "print/CommandLine.h"
 #include "ui/res/Resources.h"
 
 namespace {
@@ -64,6 +66,11 @@ private:
 // text already went to standard error.
 int Explain(int argc, char** argv, const std::string& text, bool isError) {
     std::fprintf(stderr, "%s\n", text.c_str());
+    // With options the program was asked for text, perhaps by a script or a service: no box,
+    // and the print mode's status for a reading that could not be taken.
+    if (argc > 1) {
+        return kExitUnknown;
+    }
     const char* display = std::getenv("DISPLAY");
     if (display != nullptr && display[0] != '\0') {
         CLauncherApp app(text, isError);
@@ -76,10 +83,19 @@ int Explain(int argc, char** argv, const std::string& text, bool isError) {
 
 int main(int argc, char** argv) {
     const launcher::LaunchTarget target = Target();
+    // The options are the program's; help, version and a wrong command line need no start.
     if (argc > 1) {
-        std::fprintf(stderr, "usage: %s\nIt takes no arguments; see its manual page.\n",
-                     HWMON_LAUNCH_FOLDER);
-        return 2;
+        const CommandLine line = ParseCommandLine(argc, argv);
+        if (!line.error.empty()) {
+            std::fputs(UsageErrorText(HWMON_LAUNCH_FOLDER, line.error).c_str(), stderr);
+            return kExitUnknown;
+        }
+        if (!line.print) {
+            const std::string text = line.help ? HelpText(HWMON_LAUNCH_FOLDER, HWMON_LAUNCH_DEMO)
+                                               : VersionText(HWMON_LAUNCH_FOLDER);
+            std::fputs(text.c_str(), stdout);
+            return std::fflush(stdout) == 0 ? kExitOk : kExitUnknown;
+        }
     }
     const std::string folder = launcher::WorkingFolder(std::getenv("XDG_CONFIG_HOME"),
                                                        std::getenv("HOME"), target.folderName);
@@ -99,8 +115,9 @@ int main(int argc, char** argv) {
     }
     // The program's name stays its own: its windows take their class from it.
     const std::string name = target.program.substr(target.program.rfind('/') + 1);
-    char* const programArgv[] = {const_cast<char*>(name.c_str()), nullptr};
-    execv(target.program.c_str(), programArgv);
+    std::vector<char*> programArgv(argv, argv + argc + 1);
+    programArgv[0] = const_cast<char*>(name.c_str());
+    execv(target.program.c_str(), programArgv.data());
     return Explain(argc, argv,
                    "Hardware Monitor Error!\nCan't start " + target.program + ": " +
                        std::strerror(errno),
