@@ -26,7 +26,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     --toolchain cmake/i686-linux-gnu.cmake -DHWMON_BUILD_TESTS=OFF -DHWMON_BUILD_BENCH=OFF
 fi
 cmake --build "$build" --target hwmonitor
-program="$build/ui/hwmonitor"
+program="$build/programs/hwmonitor"
 
 # The guest's packages, fetched once per build folder (one apt client at a time on a machine).
 debs="$build/i386-machine-debs"
