@@ -1,4 +1,8 @@
 // hwmonitor: the monitor on the real hardware.
+#include <cstdio>
+#include <string>
+
+#include "platform/privileges/Privileges.h"
 #include "print/PrintMode.h"
 #include "programs/RealHardwareStart.h"
 #include "ui/res/Resources.h"
@@ -28,8 +32,14 @@ int main(int argc, char** argv) {
         return StartOnRealHardware(argc, argv, theApp, ports, &fw::AfxWinMain);
     }
     g_commandLine = ParseCommandLine(argc, argv);
-    // Help, version and a wrong command line need no hardware.
+    // Help, version and a wrong command line need no hardware: nothing is done with the
+    // privileges of the start.
     if (!g_commandLine.print) {
+        std::string dropError;
+        if (!platform::DropPrivileges(&dropError)) {
+            std::fprintf(stderr, "hwmonitor: %s; not starting.\n", dropError.c_str());
+            return kExitUnknown;
+        }
         return RunPrintMode(g_commandLine, {kProgram, false, ""});
     }
     const int status = StartOnRealHardware(argc, argv, theApp, ports, &RunPrint);

@@ -14,7 +14,7 @@ export DEBIAN_FRONTEND=noninteractive
 [ "$(id -u)" = 0 ] || { echo "run this as root: it installs and removes packages" >&2; exit 1; }
 if command -v apt-get >/dev/null; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-    xvfb xdotool x11-utils util-linux libcap2-bin file adduser >/dev/null
+    xvfb xdotool x11-utils util-linux libcap2-bin file adduser strace >/dev/null
 fi
 
 if dpkg-query -W -f='${db:Status-Abbrev}' hwmonitor 2>/dev/null | grep -q '^.[^n]'; then
@@ -115,11 +115,9 @@ test_arch() {
   [ "$(getcap $program)" = "$program cap_sys_rawio,cap_sys_admin=ep" ] || fail "$(getcap $program)"
   local gid; gid=$(getent group hwmonitor | cut -d: -f3)
   # The packaged monitor, through its file capabilities, opens nothing of the user's before
-  # it drops them (only on this machine's own architecture, where strace follows it).
-  if [ "$arch" = "$(dpkg --print-architecture)" ]; then
-    bash tests/ui/startup_opens.sh "$program" >"$work/opens.log" 2>&1 ||
-      fail "the packaged monitor: $(cat "$work/opens.log")"
-  fi
+  # it drops them.
+  bash tests/ui/startup_opens.sh "$program" >"$work/opens.log" 2>&1 ||
+    fail "the packaged monitor: $(cat "$work/opens.log")"
   file -L /usr/bin/hwmonitor-demo | grep -q "$([ "$arch" = i386 ] && echo 80386 || echo x86-64)" ||
     fail "wrong architecture: $(file -L /usr/bin/hwmonitor-demo)"
 

@@ -66,11 +66,18 @@ struct StringResource {
     int id;
     const char* text;
 };
+// The program's icon as the desktop shows it beside its windows, at one size: `size` x `size`
+// pixels, RGBA, rows from the top.
+struct WindowIconImage {
+    int size;
+    std::span<const uint8_t> rgba;
+};
 struct ResourceTable {
     std::span<const DialogTemplate* const> dialogs;
     std::span<const BitmapResource> bitmaps;
     std::span<const IconResource> icons;
     std::span<const StringResource> strings;
+    std::span<const WindowIconImage> windowIcons = {}; // none: the icon itself
 };
 
 // The application registers its resources once, before any dialog is created.
@@ -82,5 +89,6 @@ const IconResource* FindIcon(int id);
 // chose it; nullptr when there is none.
 const IconResource* FirstIcon();
 const char* FindString(int id); // nullptr when absent
+std::span<const WindowIconImage> WindowIconImages();
 
 } // namespace fw

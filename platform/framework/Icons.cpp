@@ -1,5 +1,6 @@
 #include "platform/framework/Icons.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/framework/Framework.h"
@@ -44,6 +45,40 @@ HICON LoadIcon(int resourceId) {
 HICON ApplicationIcon() {
     const IconResource* first = FirstIcon();
     return first != nullptr ? LoadIcon(first->id) : nullptr;
+}
+
+std::vector<const Fl_RGB_Image*> WindowIconPictures(std::initializer_list<HICON> icons) {
+    // Never destroyed, like the icons; the pixels are the resources' own.
+    static auto* sized = new std::map<const uint8_t*, Fl_RGB_Image*>;
+    std::vector<const Fl_RGB_Image*> pictures;
+    const auto add = [&](const Fl_RGB_Image* picture) {
+        if (picture != nullptr &&
+            std::find(pictures.begin(), pictures.end(), picture) == pictures.end()) {
+            pictures.push_back(picture);
+        }
+    };
+    for (HICON icon : icons) {
+        if (icon == nullptr || !icon->image) {
+            continue;
+        }
+        const std::span<const WindowIconImage> images = WindowIconImages();
+        if (icon != ApplicationIcon() || images.empty()) {
+            add(icon->image.get());
+            continue;
+        }
+        for (const WindowIconImage& image : images) {
+            if (image.size <= 0 ||
+                image.rgba.size() != static_cast<size_t>(image.size) * image.size * 4) {
+                continue; // not what it says it is
+            }
+            Fl_RGB_Image*& picture = (*sized)[image.rgba.data()];
+            if (picture == nullptr) {
+                picture = new Fl_RGB_Image(image.rgba.data(), image.size, image.size, 4);
+            }
+            add(picture);
+        }
+    }
+    return pictures;
 }
 
 Fl_RGB_Image* LoadBitmapImage(int resourceId) {

@@ -13,6 +13,10 @@ void RegisterResources(const ResourceTable& table) {
     g_table = table;
 }
 
+std::span<const WindowIconImage> WindowIconImages() {
+    return g_table.windowIcons;
+}
+
 const DialogTemplate* FindDialogTemplate(int id) {
     for (const DialogTemplate* d : g_table.dialogs) {
         if (d != nullptr && d->id == id) {

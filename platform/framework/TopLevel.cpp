@@ -25,10 +25,9 @@ void NameAfterProgram(Fl_Window* window) {
 }
 
 void GiveProgramIcon(Fl_Window* window) {
-    HICON icon = ApplicationIcon();
-    if (icon != nullptr && icon->image) {
-        const Fl_RGB_Image* images[] = {icon->image.get()};
-        window->icons(images, 1);
+    std::vector<const Fl_RGB_Image*> pictures = WindowIconPictures({ApplicationIcon()});
+    if (!pictures.empty()) {
+        window->icons(pictures.data(), static_cast<int>(pictures.size()));
     }
 }
 

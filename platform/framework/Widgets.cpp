@@ -111,7 +111,7 @@ public:
     void draw() override {
         const int d = this->labelsize() + 3;
         const int top = this->y() + (this->h() - d) / 2;
-        indicator_(this->x() + 1, top, d, this->value() != 0);
+        indicator_(this->x() + 1, top, d, ShowsChecked());
         const int labelX = this->x() + d + 5;
         this->draw_label(labelX, this->y(), this->x() + this->w() - labelX, this->h(),
                          FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
@@ -123,6 +123,9 @@ public:
             this->draw_focus(FL_NO_BOX, labelX - 2, this->y(), labelW, this->h());
         }
     }
+
+protected:
+    virtual bool ShowsChecked() const { return this->value() != 0; }
 
 private:
     Indicator indicator_;
@@ -137,6 +140,22 @@ public:
         : IndicatorButton(x, y, w, h, mnemonics, DrawRadioIndicator) {
         type(FL_TOGGLE_BUTTON);
     }
+    int handle(int event) override {
+        if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE) {
+            checkedWhenPressed_ = value() != 0;
+        }
+        return IndicatorButton::handle(event);
+    }
+
+protected:
+    // The toggle underneath reads "off" while a checked button is held down; a click can
+    // never clear a radio button, so it keeps its dot until the release decides.
+    bool ShowsChecked() const override {
+        return value() != 0 || (checkedWhenPressed_ && Fl::pushed() == this);
+    }
+
+private:
+    bool checkedWhenPressed_ = false;
 };
 
 class CheckBox : public IndicatorButton<Fl_Check_Button> {

@@ -208,14 +208,10 @@ HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
     HICON previous = slot;
     slot = icon;
     if (m_impl->window != nullptr) {
-        const Fl_RGB_Image* images[2];
-        int count = 0;
-        for (HICON i : {m_impl->icons[ICON_BIG], m_impl->icons[ICON_SMALL]}) {
-            if (i != nullptr && i->image) {
-                images[count++] = i->image.get();
-            }
-        }
-        m_impl->window->icons(images, count);
+        // The same icon in both slots is offered once; the program's own at each size it has.
+        std::vector<const Fl_RGB_Image*> pictures =
+            WindowIconPictures({m_impl->icons[ICON_BIG], m_impl->icons[ICON_SMALL]});
+        m_impl->window->icons(pictures.data(), static_cast<int>(pictures.size()));
     }
     return previous;
 }

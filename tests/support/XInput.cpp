@@ -23,6 +23,16 @@ void XClickAt(Display* display, int rootX, int rootY, unsigned button) {
     XSync(display, False);
 }
 
+void XMovePointer(Display* display, int rootX, int rootY) {
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XSync(display, False);
+}
+
+void XButton(Display* display, unsigned button, bool down) {
+    XTestFakeButtonEvent(display, button, down ? True : False, CurrentTime);
+    XSync(display, False);
+}
+
 void XPressKey(Display* display, KeySym keysym) {
     const KeyCode code = XKeysymToKeycode(display, keysym);
     XTestFakeKeyEvent(display, code, True, CurrentTime);

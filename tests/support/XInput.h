@@ -14,6 +14,9 @@ bool HasXTest(Display* display);
 
 // A click of `button` (1 left, 3 right) at a point of the screen.
 void XClickAt(Display* display, int rootX, int rootY, unsigned button = 1);
+// Half a click: the button goes down (or up) at the pointer's place.
+void XMovePointer(Display* display, int rootX, int rootY);
+void XButton(Display* display, unsigned button, bool down);
 // A press and release of the key that carries `keysym`.
 void XPressKey(Display* display, KeySym keysym);
 // The same while the key that carries `modifier` (XK_Shift_L, ...) is held down.

@@ -57,42 +57,16 @@ chown -R -h "$user:$gid" "$home"
 # strace runs as root and starts the program as the user (-u): a tracer without privilege
 # would make the kernel start it without its capabilities, and prove nothing. The hostile
 # environment goes to the program only (-E), not to strace, which runs as root.
-trace=$work/trace
 environment=(PATH=/usr/bin:/bin HOME="$home" USER="$user" LOGNAME="$user" DISPLAY=:0
   XAUTHORITY="$home/xauthority" FONTCONFIG_FILE="$home/fonts.conf"
   FONTCONFIG_PATH="$home/.config/fontconfig" XCOMPOSEFILE="$home/.XCompose"
   XENVIRONMENT="$home/.Xdefaults" LOCPATH="$home/locale" LC_ALL=C.UTF-8
   LD_LIBRARY_PATH="$home" LD_PRELOAD="$home/fonts.conf")
-(
-  cd "$home/work"
-  timeout -k 5 10 env -i strace -f -qq -u "$user" -o "$trace" \
-    "${environment[@]/#/-E}" \
-    -e trace=open,openat,openat2,creat,execve,capget,capset "$work/hwmonitor" \
-    >"$work/out" 2>&1 </dev/null
-) || true
 
+failures=0 run=""
+fail() { echo "FAIL ($run): $*"; failures=$((failures + 1)); }
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# Without a drop in the trace (the program hung or ended first), all of it counts.
-drop=$(grep -m1 -n 'capset(.*effective=0, permitted=0, inheritable=0}) = 0' "$trace" || true)
-drop=${drop%%:*}
-before=$(wc -l <"$trace")
-[ -z "$drop" ] || before=$((drop - 1))
-# Read from a file of its own: under pipefail, `head | grep -q` fails whenever grep stops
-# early and head gets SIGPIPE.
-head -n "$before" "$trace" >"$work/privileged"
-if [ -n "$drop" ]; then
-  # The start must really have been privileged, or the trace proves nothing.
-  first=$(grep -m1 'capget(' "$work/privileged" || true)
-  [[ $first == *effective=*CAP_SYS_ADMIN* ]] ||
-    fail "the program did not start with its capabilities: ${first:-no capget}"
-else
-  fail "the capabilities were never dropped (the program hung or ended first)"
-fi
-
-# Everything opened from the exec of the program up to the drop.
+# Everything the program may open from its exec up to the drop.
 allowed() { # path
   case $1 in
     /etc/ld.so.cache | /etc/ld.so.preload) return 0 ;;
@@ -102,17 +76,54 @@ allowed() { # path
   esac
   return 1
 }
-opens=0
-while IFS= read -r path; do
-  opens=$((opens + 1))
-  allowed "$path" || fail "opened before the drop: $path"
-done < <(sed -n -E 's/^[0-9]+ +(open|openat|openat2|creat)\((AT_FDCWD, )?"([^"]*)".*/\3/p' "$work/privileged")
-# The program's own opens must be in it, or the pattern above has gone stale.
-[ -z "$drop" ] || grep -q '"/sys/bus/pci/devices/' "$work/privileged" ||
-  fail "no PCI configuration file opened before the drop: the trace is not understood"
-if [ "$failures" != 0 ]; then
-  echo "--- trace up to the drop (PCI files left out):"
-  grep -v '"/sys/bus/pci/devices/' "$work/privileged" || true
-  exit 1
-fi
-echo "Before the drop only the allowed files were opened ($opens opens)."
+
+check_start() { # what the start needs before the drop (hardware|nothing), arguments...
+  local needs=$1; shift
+  local trace=$work/trace
+  rm -f "$trace"
+  (
+    cd "$home/work"
+    timeout -k 5 10 env -i strace -f -qq -u "$user" -o "$trace" \
+      "${environment[@]/#/-E}" \
+      -e trace=open,openat,openat2,creat,execve,capget,capset "$work/hwmonitor" "$@" \
+      >"$work/out" 2>&1 </dev/null
+  ) || true
+  # Without a drop in the trace (the program hung or ended first), all of it counts.
+  local drop before first path opens=0
+  drop=$(grep -m1 -n 'capset(.*effective=0, permitted=0, inheritable=0}) = 0' "$trace" || true)
+  drop=${drop%%:*}
+  before=$(wc -l <"$trace")
+  [ -z "$drop" ] || before=$((drop - 1))
+  # Read from a file of its own: under pipefail, `head | grep -q` fails whenever grep stops
+  # early and head gets SIGPIPE.
+  head -n "$before" "$trace" >"$work/privileged"
+  if [ -n "$drop" ]; then
+    # The start must really have been privileged, or the trace proves nothing.
+    first=$(grep -m1 'capget(' "$work/privileged" || true)
+    [[ $first == *effective=*CAP_SYS_ADMIN* ]] ||
+      fail "the program did not start with its capabilities: ${first:-no capget}"
+  else
+    fail "the capabilities were never dropped (the program hung or ended first)"
+  fi
+  while IFS= read -r path; do
+    opens=$((opens + 1))
+    allowed "$path" || fail "opened before the drop: $path"
+  done < <(sed -n -E 's/^[0-9]+ +(open|openat|openat2|creat)\((AT_FDCWD, )?"([^"]*)".*/\3/p' \
+    "$work/privileged")
+  # The program's own opens must be in it, or the pattern above has gone stale.
+  if [ -n "$drop" ] && [ "$needs" = hardware ]; then
+    grep -q '"/sys/bus/pci/devices/' "$work/privileged" ||
+      fail "no PCI configuration file opened before the drop: the trace is not understood"
+  fi
+  if [ "$failures" != 0 ]; then
+    echo "--- trace up to the drop (PCI files left out):"
+    grep -v '"/sys/bus/pci/devices/' "$work/privileged" || true
+    exit 1
+  fi
+  echo "$run: before the drop only the allowed files were opened ($opens opens)."
+}
+
+# The window, the print mode (the same start), and the help, which needs no hardware.
+run="window"; check_start hardware
+run="--print"; check_start hardware --print
+run="--help"; check_start nothing --help

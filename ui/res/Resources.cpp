@@ -9,6 +9,7 @@
 #include "platform/framework/Types.h"
 #include "ui/res/Images.h"
 #include "ui/res/ResourceIds.h"
+#include "ui/res/WindowIcons.h"
 
 namespace {
 
@@ -152,7 +153,11 @@ constexpr fw::BitmapResource kBitmaps[] = {{IDB_LOGO, res::kLogoBmp}};
 constexpr fw::IconResource kIcons[] = {{IDR_MAINFRAME, res::kMainFrameIco}};
 constexpr fw::StringResource kStrings[] = {{IDS_ABOUTBOX, "&About Hardware Monitor..."}};
 
-constexpr fw::ResourceTable kTable = {kDialogs, kBitmaps, kIcons, kStrings};
+// The icon at the sizes desktops show beside a window, the menu icons' pixels.
+constexpr fw::WindowIconImage kWindowIcons[] = {
+    {16, res::kWindowIcon16}, {32, res::kWindowIcon32}, {48, res::kWindowIcon48}};
+
+constexpr fw::ResourceTable kTable = {kDialogs, kBitmaps, kIcons, kStrings, kWindowIcons};
 
 // The demo's readings come from a simulated board: its window and About box say so, so that
 // they are never taken for a PC's own. Everything else is the monitor's.
@@ -182,7 +187,7 @@ constexpr DialogTemplate kDemoAboutBox = [] {
 
 constexpr const DialogTemplate* kDemoDialogs[] = {&kDemoMonitorDialog, &kDemoAboutBox};
 
-constexpr fw::ResourceTable kDemoTable = {kDemoDialogs, kBitmaps, kIcons, kStrings};
+constexpr fw::ResourceTable kDemoTable = {kDemoDialogs, kBitmaps, kIcons, kStrings, kWindowIcons};
 
 } // namespace
 
