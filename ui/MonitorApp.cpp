@@ -23,7 +23,7 @@ fw::BOOL CMonitorApp::InitInstance() {
     fw::RegisterResources(*m_resources);
 
     if (m_portRefusal.error != 0) {
-        ShowStartupError(PortAccessErrorText(m_portRefusal, m_strExePath).c_str());
+        ShowStartupError(PortAccessErrorText(m_portRefusal, m_exePath).c_str());
         return fw::FALSE;
     }
 

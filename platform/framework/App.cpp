@@ -46,11 +46,11 @@ std::string BaseNameWithoutExtension(const std::string& path) {
 
 // The path from the kernel when it tells; the command line's word for it otherwise.
 void RecordExecutable(CWinApp& app, const char* argv0) {
-    if (app.m_strExePath.empty()) {
-        app.m_strExePath = ExecutablePath(argv0);
+    if (app.m_exePath.empty()) {
+        app.m_exePath = ExecutablePath(argv0);
     }
-    if (app.m_strAppName.empty()) {
-        app.m_strAppName = BaseNameWithoutExtension(app.m_strExePath);
+    if (app.m_appName.empty()) {
+        app.m_appName = BaseNameWithoutExtension(app.m_exePath);
     }
 }
 
@@ -162,17 +162,17 @@ void AfxOpenDisplay() {
     Fl::warning = warning;
 }
 
-CWinApp::CWinApp(const char* appName) : m_pPreviousApp(g_app) {
+CWinApp::CWinApp(const char* appName) : m_previousApp(g_app) {
     g_app = this;
     if (appName != nullptr) {
-        m_strAppName = appName;
+        m_appName = appName;
     }
     RecordExecutable(*this, nullptr);
 }
 
 CWinApp::~CWinApp() {
     if (g_app == this) {
-        g_app = m_pPreviousApp;
+        g_app = m_previousApp;
     }
 }
 
@@ -187,9 +187,9 @@ int CWinApp::ExitInstance() {
 void CWinApp::OnHelp() {
     // The help file is named after the executable; none ships, and this platform has no
     // viewer for it, so the user learns which file was looked for.
-    const size_t dot = ExtensionDot(m_strExePath);
+    const size_t dot = ExtensionDot(m_exePath);
     const std::string helpFile =
-        (dot == std::string::npos ? m_strExePath : m_strExePath.substr(0, dot)) + ".HLP";
+        (dot == std::string::npos ? m_exePath : m_exePath.substr(0, dot)) + ".HLP";
     const std::string text = "Cannot find the help file\n" + helpFile;
     AfxMessageBox(InnermostDialog(), text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
 }

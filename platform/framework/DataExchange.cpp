@@ -17,11 +17,11 @@ constexpr const char* kNotAnInteger = "Please enter an integer.";
 constexpr const char* kNotAPositiveInteger = "Please enter a positive integer.";
 
 void Refuse(CDataExchange* dx, int id, const char* message) {
-    dx->m_bFailed = true;
+    dx->m_failed = true;
     CWinApp* app = AfxGetApp();
-    dx->m_pDlgWnd->MessageBox(message, app != nullptr ? app->m_strAppName.c_str() : "",
-                              MB_OK | MB_ICONEXCLAMATION);
-    dx->m_pDlgWnd->GotoDlgCtrl(id);
+    dx->m_dlgWnd->MessageBox(message, app != nullptr ? app->m_appName.c_str() : "",
+                             MB_OK | MB_ICONEXCLAMATION);
+    dx->m_dlgWnd->GotoDlgCtrl(id);
 }
 
 // The radio buttons of the group that starts at firstId, in template order.
@@ -46,14 +46,14 @@ std::vector<Control*> RadioGroup(WindowImpl& impl, int firstId) {
 } // namespace
 
 void DDX_Text(CDataExchange* dx, int id, int& value) {
-    if (dx->m_bFailed) {
+    if (dx->m_failed) {
         return;
     }
-    if (!dx->m_bSaveAndValidate) {
-        dx->m_pDlgWnd->SetDlgItemInt(id, static_cast<UINT>(value), TRUE);
+    if (!dx->m_saveAndValidate) {
+        dx->m_dlgWnd->SetDlgItemInt(id, static_cast<UINT>(value), TRUE);
         return;
     }
-    if (const auto parsed = ValidateSignedText(dx->m_pDlgWnd->GetDlgItemText(id))) {
+    if (const auto parsed = ValidateSignedText(dx->m_dlgWnd->GetDlgItemText(id))) {
         value = *parsed;
     } else {
         Refuse(dx, id, kNotAnInteger);
@@ -61,14 +61,14 @@ void DDX_Text(CDataExchange* dx, int id, int& value) {
 }
 
 void DDX_Text(CDataExchange* dx, int id, UINT& value) {
-    if (dx->m_bFailed) {
+    if (dx->m_failed) {
         return;
     }
-    if (!dx->m_bSaveAndValidate) {
-        dx->m_pDlgWnd->SetDlgItemInt(id, value, FALSE);
+    if (!dx->m_saveAndValidate) {
+        dx->m_dlgWnd->SetDlgItemInt(id, value, FALSE);
         return;
     }
-    if (const auto parsed = ValidateUnsignedText(dx->m_pDlgWnd->GetDlgItemText(id))) {
+    if (const auto parsed = ValidateUnsignedText(dx->m_dlgWnd->GetDlgItemText(id))) {
         value = *parsed;
     } else {
         Refuse(dx, id, kNotAPositiveInteger);
@@ -76,22 +76,22 @@ void DDX_Text(CDataExchange* dx, int id, UINT& value) {
 }
 
 void DDX_Text(CDataExchange* dx, int id, std::string& value) {
-    if (dx->m_bFailed) {
+    if (dx->m_failed) {
         return;
     }
-    if (dx->m_bSaveAndValidate) {
-        value = dx->m_pDlgWnd->GetDlgItemText(id);
+    if (dx->m_saveAndValidate) {
+        value = dx->m_dlgWnd->GetDlgItemText(id);
     } else {
-        dx->m_pDlgWnd->SetDlgItemText(id, value.c_str());
+        dx->m_dlgWnd->SetDlgItemText(id, value.c_str());
     }
 }
 
 void DDX_Radio(CDataExchange* dx, int firstId, int& index) {
-    if (dx->m_bFailed) {
+    if (dx->m_failed) {
         return;
     }
-    const std::vector<Control*> group = RadioGroup(*dx->m_pDlgWnd->Impl(), firstId);
-    if (dx->m_bSaveAndValidate) {
+    const std::vector<Control*> group = RadioGroup(*dx->m_dlgWnd->Impl(), firstId);
+    if (dx->m_saveAndValidate) {
         index = -1;
         for (size_t i = 0; i < group.size(); ++i) {
             if (IsChecked(group[i]->widget)) {
@@ -107,26 +107,26 @@ void DDX_Radio(CDataExchange* dx, int firstId, int& index) {
 }
 
 void DDX_Check(CDataExchange* dx, int id, BOOL& value) {
-    if (dx->m_bFailed) {
+    if (dx->m_failed) {
         return;
     }
-    if (dx->m_bSaveAndValidate) {
-        value = dx->m_pDlgWnd->IsDlgButtonChecked(id) ? TRUE : FALSE;
+    if (dx->m_saveAndValidate) {
+        value = dx->m_dlgWnd->IsDlgButtonChecked(id) ? TRUE : FALSE;
     } else {
-        dx->m_pDlgWnd->CheckDlgButton(id, value ? 1 : 0);
+        dx->m_dlgWnd->CheckDlgButton(id, value ? 1 : 0);
     }
 }
 
 void DDX_CBString(CDataExchange* dx, int id, std::string& value) {
-    if (dx->m_bFailed) {
+    if (dx->m_failed) {
         return;
     }
-    WindowImpl& impl = *dx->m_pDlgWnd->Impl();
+    WindowImpl& impl = *dx->m_dlgWnd->Impl();
     const Control* list = impl.Find(id);
     if (list == nullptr || list->kind != ControlKind::DropDownList) {
         return;
     }
-    if (dx->m_bSaveAndValidate) {
+    if (dx->m_saveAndValidate) {
         value = GetControlText(list->widget, list->kind);
         return;
     }

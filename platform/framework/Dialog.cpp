@@ -53,7 +53,7 @@ void Place(Fl_Window* window, const DialogTemplate& dialog, const CWnd* owner,
 
 } // namespace
 
-CDialog::CDialog(int templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
+CDialog::CDialog(int templateId, CWnd* parent) : m_templateId(templateId), m_parentWnd(parent) {}
 
 CDialog::~CDialog() = default;
 
@@ -62,14 +62,14 @@ intptr_t CDialog::DoModal() {
     if (dialog == nullptr || m_impl->window != nullptr) {
         return -1;
     }
-    CWnd* owner = ResolveOwner(this, m_pParentWnd);
+    CWnd* owner = ResolveOwner(this, m_parentWnd);
     CreateDialogWindow(*m_impl, *dialog);
-    m_bEnded = false;
-    m_nResult = 0;
+    m_ended = false;
+    m_result = 0;
     if (OnInitDialog()) {
         FocusControl(*m_impl, FirstTabStop(*m_impl));
     }
-    if (!m_bEnded) {
+    if (!m_ended) {
         DialogWindow* window = m_impl->window;
         Place(window, *dialog, owner, window->units);
         ModalFrame frame;
@@ -78,15 +78,15 @@ intptr_t CDialog::DoModal() {
         frame.dialog = this;
         Fl_Widget* focus = m_impl->pendingFocus;
         m_impl->pendingFocus = nullptr;
-        RunModal(frame, m_bEnded, focus);
+        RunModal(frame, m_ended, focus);
     }
     DestroyDialogWindow(*m_impl);
-    return m_nResult;
+    return m_result;
 }
 
 void CDialog::EndDialog(int result) {
-    m_nResult = result;
-    m_bEnded = true;
+    m_result = result;
+    m_ended = true;
     WakeModalLoop();
 }
 
@@ -125,7 +125,7 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
     }
     CDataExchange dx(this, saveAndValidate);
     DoDataExchange(&dx);
-    return dx.m_bFailed ? FALSE : TRUE;
+    return dx.m_failed ? FALSE : TRUE;
 }
 
 BOOL CDialog::OnCommand(UINT id) {

@@ -110,7 +110,7 @@ size_t WindowImpl::IndexOf(const Control& control) const {
 }
 
 DialogWindow::DialogWindow(WindowImpl& impl, int w, int h, const char* caption)
-    : Fl_Double_Window(w, h, caption), impl_(impl) {}
+    : Fl_Double_Window(w, h, caption), m_impl(impl) {}
 
 int DialogWindow::handle(int event) {
     switch (event) {
@@ -132,17 +132,17 @@ int DialogWindow::handle(int event) {
             return 1;
         }
         if (Fl::event_button() == FL_RIGHT_MOUSE) {
-            ShowSystemMenu(impl_, Fl::event_x(), Fl::event_y());
+            ShowSystemMenu(m_impl, Fl::event_x(), Fl::event_y());
             return 1;
         }
         return 0; // the toolkit then raises the window, as a click on it should
     case FL_SHOW:
-        impl_.iconic = false;
+        m_impl.iconic = false;
         break;
     case FL_HIDE:
         // Still shown means unmapped by the desktop: minimised.
         if (shown()) {
-            impl_.iconic = true;
+            m_impl.iconic = true;
         }
         break;
     default:
@@ -155,47 +155,47 @@ bool DialogWindow::HandleDialogKey() {
     const int key = Fl::event_key();
     const int mods = Fl::event_state() & kModifiers;
     if ((key == FL_Enter || key == FL_KP_Enter) && (mods & (FL_CTRL | FL_ALT | FL_META)) == 0) {
-        Control* focused = impl_.FindWidget(Fl::focus());
+        Control* focused = m_impl.FindWidget(Fl::focus());
         if (focused != nullptr && IsPushButton(focused->kind)) {
-            ActivateControl(impl_, *focused);
+            ActivateControl(m_impl, *focused);
             return true;
         }
-        for (Control& c : impl_.controls) {
+        for (Control& c : m_impl.controls) {
             if (c.kind == ControlKind::DefPushButton && c.widget->active_r()) {
-                ActivateControl(impl_, c);
+                ActivateControl(m_impl, c);
                 return true;
             }
         }
-        impl_.wnd->OnCommand(IDOK); // the platform's default command without a default button
+        m_impl.wnd->OnCommand(IDOK); // the platform's default command without a default button
         return true;
     }
     if ((key == FL_Up || key == FL_Down || key == FL_Left || key == FL_Right) && mods == 0 &&
-        MoveWithinRadioGroup(impl_, key)) {
+        MoveWithinRadioGroup(m_impl, key)) {
         return true;
     }
     if (key == FL_Escape && mods == 0) {
-        impl_.wnd->OnCommand(IDCANCEL);
+        m_impl.wnd->OnCommand(IDCANCEL);
         return true;
     }
     if (key == FL_F + 1 && mods == 0) {
-        SendHelpCommand(impl_);
+        SendHelpCommand(m_impl);
         return true;
     }
     if (key == FL_F + 4 && mods == FL_ALT) {
-        impl_.wnd->OnSysCommand(SC_CLOSE, 0);
+        m_impl.wnd->OnSysCommand(SC_CLOSE, 0);
         return true;
     }
     if (key == ' ' && mods == FL_ALT) {
-        ShowSystemMenu(impl_, 0, 0);
+        ShowSystemMenu(m_impl, 0, 0);
         return true;
     }
     // The keys of context menus: the window manager usually keeps Alt+Space.
     if ((key == FL_F + 10 && mods == FL_SHIFT) || (key == FL_Menu && mods == 0)) {
         const Fl_Widget* focus = Fl::focus();
         if (focus != nullptr && focus != this && focus->window() == this) {
-            ShowSystemMenu(impl_, focus->x(), focus->y() + focus->h()); // below it, as a mouse
+            ShowSystemMenu(m_impl, focus->x(), focus->y() + focus->h()); // below it, as a mouse
         } else {
-            ShowSystemMenu(impl_, 0, 0);
+            ShowSystemMenu(m_impl, 0, 0);
         }
         return true;
     }
@@ -204,7 +204,7 @@ bool DialogWindow::HandleDialogKey() {
 
 // A static text's mnemonic moves the focus to the next tab stop after it.
 bool DialogWindow::HandleStaticMnemonic() {
-    auto& controls = impl_.controls;
+    auto& controls = m_impl.controls;
     for (size_t i = 0; i < controls.size(); ++i) {
         const Control& c = controls[i];
         if (!IsStaticText(c.kind) || (c.styles & kNoPrefix) ||
@@ -214,7 +214,7 @@ bool DialogWindow::HandleStaticMnemonic() {
         for (size_t j = i + 1; j < controls.size(); ++j) {
             Control& next = controls[j];
             if ((next.styles & kTabStop) && next.widget->visible() && next.widget->active()) {
-                FocusControl(impl_, next.widget);
+                FocusControl(m_impl, next.widget);
                 SelectAllText(next.widget, next.kind);
                 return true;
             }
@@ -224,13 +224,13 @@ bool DialogWindow::HandleStaticMnemonic() {
 }
 
 void DialogWindow::draw() {
-    if (!activated_) {
-        activated_ = true;
+    if (!m_activated) {
+        m_activated = true;
         ActivateWindow(this);
     }
-    impl_.painting = true;
-    impl_.wnd->OnPaint();
-    impl_.painting = false;
+    m_impl.painting = true;
+    m_impl.wnd->OnPaint();
+    m_impl.painting = false;
 }
 
 void CreateDialogWindow(WindowImpl& impl, const DialogTemplate& dialog) {

@@ -33,11 +33,11 @@ public:
     BOOL Enable3dControlsStatic() { return TRUE; } // the toolkit draws 3-D controls anyway
 
     CWnd* m_pMainWnd = nullptr;
-    std::string m_strAppName; // executable's base name without extension unless given
-    std::string m_strExePath; // absolute path of the executable
+    std::string m_appName; // executable's base name without extension unless given
+    std::string m_exePath; // absolute path of the executable
 
 private:
-    CWinApp* m_pPreviousApp; // a short-lived second object (a test's) hands back on exit
+    CWinApp* m_previousApp; // a short-lived second object (a test's) hands back on exit
 };
 
 CWinApp* AfxGetApp();
@@ -124,19 +124,19 @@ protected:
 // painting when OnPaint runs, so this only gives the familiar shape and DrawIcon.
 class CPaintDC {
 public:
-    explicit CPaintDC(CWnd* wnd) : m_pWnd(wnd) {}
-    void DrawIcon(int x, int y, HICON icon) { m_pWnd->DrawIcon(x, y, icon); }
+    explicit CPaintDC(CWnd* wnd) : m_wnd(wnd) {}
+    void DrawIcon(int x, int y, HICON icon) { m_wnd->DrawIcon(x, y, icon); }
     WPARAM GetSafeHdc() const { return 0; } // there is no device context to hand out
-    CWnd* m_pWnd;
+    CWnd* m_wnd;
 };
 
 class CDataExchange {
 public:
     CDataExchange(CWnd* dlg, BOOL saveAndValidate)
-        : m_pDlgWnd(dlg), m_bSaveAndValidate(saveAndValidate) {}
-    CWnd* m_pDlgWnd;
-    BOOL m_bSaveAndValidate; // TRUE: controls to members, with validation
-    bool m_bFailed = false;  // set at the first refusal; later exchanges do nothing
+        : m_dlgWnd(dlg), m_saveAndValidate(saveAndValidate) {}
+    CWnd* m_dlgWnd;
+    BOOL m_saveAndValidate; // TRUE: controls to members, with validation
+    bool m_failed = false;  // set at the first refusal; later exchanges do nothing
 };
 
 // Exchanges; in the saving direction an integer exchange validates as the platform did and
@@ -176,11 +176,11 @@ public:
 
 protected:
     int m_templateId;
-    CWnd* m_pParentWnd;
+    CWnd* m_parentWnd;
 
 private:
-    bool m_bEnded = false;
-    int m_nResult = 0;
+    bool m_ended = false;
+    int m_result = 0;
 };
 
 HICON LoadIcon(int resourceId);  // nullptr when absent; the same handle on every call

@@ -75,33 +75,33 @@ void Dismiss(Fl_Widget*, void* data) {
 class MessageBoxWindow : public Fl_Double_Window {
 public:
     MessageBoxWindow(MessageBoxState& state, const DialogFont& font)
-        : Fl_Double_Window(10, 10), state_(state), font_(font), icon_(IconOf(state.type)) {
+        : Fl_Double_Window(10, 10), m_state(state), m_font(font), m_icon(IconOf(state.type)) {
         copy_label(state.caption.c_str());
         fl_font(font.face, font.size);
         int textW = 0;
         int textH = 0;
         fl_measure(state.text.c_str(), textW, textH, 0);
         const int unit = fl_height();
-        margin_ = unit;
-        iconSize_ = icon_ == BoxIcon::kNone ? 0 : kIconSize;
+        m_margin = unit;
+        m_iconSize = m_icon == BoxIcon::kNone ? 0 : kIconSize;
         const int buttonW = unit * 6;
         const int buttonH = unit * 7 / 4;
-        textX_ = margin_ + (iconSize_ ? iconSize_ + margin_ : 0);
-        textW_ = textW;
-        bodyH_ = std::max(textH, iconSize_);
+        m_textX = m_margin + (m_iconSize ? m_iconSize + m_margin : 0);
+        m_textW = textW;
+        m_bodyH = std::max(textH, m_iconSize);
         const int width = std::max(
-            {textX_ + textW + margin_, buttonW + 2 * margin_, CaptionRoom(state.caption, font)});
-        const int height = margin_ + bodyH_ + margin_ + buttonH + margin_ * 2 / 3;
+            {m_textX + textW + m_margin, buttonW + 2 * m_margin, CaptionRoom(state.caption, font)});
+        const int height = m_margin + m_bodyH + m_margin + buttonH + m_margin * 2 / 3;
         size(width, height);
-        ok_ = new Fl_Button((width - buttonW) / 2, height - margin_ * 2 / 3 - buttonH, buttonW,
-                            buttonH);
-        ok_->copy_label("OK");
-        ok_->labelfont(font.face);
-        ok_->labelsize(font.size);
-        ok_->callback(Dismiss, &state);
+        m_ok = new Fl_Button((width - buttonW) / 2, height - m_margin * 2 / 3 - buttonH, buttonW,
+                             buttonH);
+        m_ok->copy_label("OK");
+        m_ok->labelfont(font.face);
+        m_ok->labelsize(font.size);
+        m_ok->callback(Dismiss, &state);
         end();
         callback(Dismiss, &state);
-        state.okButton = ok_;
+        state.okButton = m_ok;
     }
 
     int handle(int event) override {
@@ -109,7 +109,7 @@ public:
             const int key = Fl::event_key();
             const bool plain = !Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META);
             if (plain && (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape)) {
-                ok_->do_callback();
+                m_ok->do_callback();
                 return 1;
             }
         }
@@ -117,39 +117,39 @@ public:
     }
 
     void draw() override {
-        if (!activated_) {
-            activated_ = true;
+        if (!m_activated) {
+            m_activated = true;
             ActivateWindow(this);
         }
         Fl_Double_Window::draw();
-        const int top = margin_;
-        if (icon_ == BoxIcon::kExclamation) {
-            DrawExclamation(margin_, top, iconSize_);
-        } else if (icon_ == BoxIcon::kError) {
-            DrawError(margin_, top, iconSize_);
+        const int top = m_margin;
+        if (m_icon == BoxIcon::kExclamation) {
+            DrawExclamation(m_margin, top, m_iconSize);
+        } else if (m_icon == BoxIcon::kError) {
+            DrawError(m_margin, top, m_iconSize);
         }
-        fl_font(font_.face, font_.size);
+        fl_font(m_font.face, m_font.size);
         fl_color(FL_FOREGROUND_COLOR);
         int textW = 0;
         int textH = 0;
-        fl_measure(state_.text.c_str(), textW, textH, 0);
+        fl_measure(m_state.text.c_str(), textW, textH, 0);
         // A one-line text sits level with the icon's middle, as it did on the original.
-        const int textY = top + (bodyH_ - textH) / 2;
-        fl_draw(state_.text.c_str(), textX_, textY, textW_, textH, FL_ALIGN_LEFT | FL_ALIGN_TOP,
+        const int textY = top + (m_bodyH - textH) / 2;
+        fl_draw(m_state.text.c_str(), m_textX, textY, m_textW, textH, FL_ALIGN_LEFT | FL_ALIGN_TOP,
                 nullptr, 0);
     }
 
 private:
-    MessageBoxState& state_;
-    DialogFont font_;
-    BoxIcon icon_;
-    Fl_Button* ok_ = nullptr;
-    int margin_ = 12;
-    int iconSize_ = 0;
-    int textX_ = 0;
-    int textW_ = 0;
-    int bodyH_ = 0;
-    bool activated_ = false;
+    MessageBoxState& m_state;
+    DialogFont m_font;
+    BoxIcon m_icon;
+    Fl_Button* m_ok = nullptr;
+    int m_margin = 12;
+    int m_iconSize = 0;
+    int m_textX = 0;
+    int m_textW = 0;
+    int m_bodyH = 0;
+    bool m_activated = false;
 };
 
 } // namespace
@@ -157,7 +157,7 @@ private:
 int RunMessageBox(CWnd* owner, const char* text, const char* caption, UINT type) {
     MessageBoxState state;
     CWinApp* app = AfxGetApp();
-    state.caption = caption != nullptr ? caption : (app != nullptr ? app->m_strAppName : "");
+    state.caption = caption != nullptr ? caption : (app != nullptr ? app->m_appName : "");
     state.text = text != nullptr ? text : "";
     state.type = type;
     state.owner = owner;

@@ -19,8 +19,8 @@ namespace {
 // it with StartupWMClass: "hwmonitor" gives "hwmonitor" / "Hwmonitor".
 void NameAfterProgram(Fl_Window* window) {
     const CWinApp* app = AfxGetApp();
-    if (app != nullptr && !app->m_strAppName.empty()) {
-        window->xclass(app->m_strAppName.c_str());
+    if (app != nullptr && !app->m_appName.empty()) {
+        window->xclass(app->m_appName.c_str());
     }
 }
 

@@ -54,13 +54,13 @@ public:
 class PushButton : public Labelled<Fl_Button> {
 public:
     PushButton(int x, int y, int w, int h, bool mnemonics, bool isDefault)
-        : Labelled(x, y, w, h, mnemonics), isDefault_(isDefault) {}
+        : Labelled(x, y, w, h, mnemonics), m_isDefault(isDefault) {}
     int handle(int event) override {
         return IsOtherButtonPress(event) ? 0 : Fl_Button::handle(event);
     }
     void draw() override {
         Fl_Button::draw();
-        if (isDefault_) {
+        if (m_isDefault) {
             // The default button's heavy outline tells the user what Enter does.
             fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
             fl_rect(x(), y(), w(), h());
@@ -68,7 +68,7 @@ public:
     }
 
 private:
-    bool isDefault_;
+    bool m_isDefault;
 };
 
 // A sunken white circle with a dot when checked.
@@ -104,14 +104,14 @@ template <class Base> class IndicatorButton : public Labelled<Base> {
 public:
     using Indicator = void (*)(int x, int y, int d, bool on);
     IndicatorButton(int x, int y, int w, int h, bool mnemonics, Indicator indicator)
-        : Labelled<Base>(x, y, w, h, mnemonics), indicator_(indicator) {}
+        : Labelled<Base>(x, y, w, h, mnemonics), m_indicator(indicator) {}
     int handle(int event) override {
         return IsOtherButtonPress(event) ? 0 : Labelled<Base>::handle(event);
     }
     void draw() override {
         const int d = this->labelsize() + 3;
         const int top = this->y() + (this->h() - d) / 2;
-        indicator_(this->x() + 1, top, d, ShowsChecked());
+        m_indicator(this->x() + 1, top, d, ShowsChecked());
         const int labelX = this->x() + d + 5;
         this->draw_label(labelX, this->y(), this->x() + this->w() - labelX, this->h(),
                          FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
@@ -128,7 +128,7 @@ protected:
     virtual bool ShowsChecked() const { return this->value() != 0; }
 
 private:
-    Indicator indicator_;
+    Indicator m_indicator;
 };
 
 // A toggle underneath: the framework restores the checked state and clears the group mates
@@ -142,7 +142,7 @@ public:
     }
     int handle(int event) override {
         if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE) {
-            checkedWhenPressed_ = value() != 0;
+            m_checkedWhenPressed = value() != 0;
         }
         return IndicatorButton::handle(event);
     }
@@ -151,11 +151,11 @@ protected:
     // The toggle underneath reads "off" while a checked button is held down; a click can
     // never clear a radio button, so it keeps its dot until the release decides.
     bool ShowsChecked() const override {
-        return value() != 0 || (checkedWhenPressed_ && Fl::pushed() == this);
+        return value() != 0 || (m_checkedWhenPressed && Fl::pushed() == this);
     }
 
 private:
-    bool checkedWhenPressed_ = false;
+    bool m_checkedWhenPressed = false;
 };
 
 class CheckBox : public IndicatorButton<Fl_Check_Button> {
@@ -225,29 +225,29 @@ class StaticText : public Labelled<Fl_Box> {
 public:
     StaticText(int x, int y, int w, int h, bool mnemonics) : Labelled(x, y, w, h, mnemonics) {}
     void draw() override {
-        if (repaintAlone_) {
+        if (m_repaintAlone) {
             // Under the text lies only the window's plain background (see SetText).
             fl_color(parent()->color());
             const Ring ring = RingAround(this);
             fl_rectf(ring.x, ring.y, ring.w, ring.h);
-            repaintAlone_ = false;
+            m_repaintAlone = false;
         }
         draw_box();
-        if (split_ == std::string::npos || label() == nullptr || caption_ != label()) {
+        if (m_split == std::string::npos || label() == nullptr || m_caption != label()) {
             draw_label(x(), y(), w(), h(), align());
             return;
         }
         fl_font(labelfont(), labelsize());
         fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
         const Fl_Align side = FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_LEFT;
-        fl_draw(caption_.substr(0, split_).c_str(), x(), y(), offset_, h(), side, nullptr, 0);
-        fl_draw(caption_.c_str() + split_, x() + offset_, y(), w() - offset_, h(), side, nullptr,
-                0);
+        fl_draw(m_caption.substr(0, m_split).c_str(), x(), y(), m_offset, h(), side, nullptr, 0);
+        fl_draw(m_caption.c_str() + m_split, x() + m_offset, y(), w() - m_offset, h(), side,
+                nullptr, 0);
     }
     void SetTail(const std::string& caption, size_t split, int offset) {
-        caption_ = caption;
-        split_ = split;
-        offset_ = offset;
+        m_caption = caption;
+        m_split = split;
+        m_offset = offset;
     }
 
     // A new text is drawn by the toolkit drawing the whole window again within the text's
@@ -265,7 +265,7 @@ public:
         box(FL_NO_BOX);
         const Ring ring = RingAround(this);
         damage(FL_DAMAGE_ALL, ring.x, ring.y, ring.w, ring.h);
-        repaintAlone_ = true;
+        m_repaintAlone = true;
     }
 
 private:
@@ -289,10 +289,10 @@ private:
         return true;
     }
 
-    std::string caption_;
-    size_t split_ = std::string::npos;
-    int offset_ = 0;
-    bool repaintAlone_ = false;
+    std::string m_caption;
+    size_t m_split = std::string::npos;
+    int m_offset = 0;
+    bool m_repaintAlone = false;
 };
 
 class EditBox : public Fl_Input {
@@ -308,12 +308,12 @@ public:
 
     int Add(const char* text) {
         const int selected = value();
-        strings_.emplace_back(text != nullptr ? text : "");
+        m_strings.emplace_back(text != nullptr ? text : "");
         Rebuild(selected);
-        return static_cast<int>(strings_.size()) - 1;
+        return static_cast<int>(m_strings.size()) - 1;
     }
-    int Count() const { return static_cast<int>(strings_.size()); }
-    const std::string& Text(int index) const { return strings_[static_cast<size_t>(index)]; }
+    int Count() const { return static_cast<int>(m_strings.size()); }
+    const std::string& Text(int index) const { return m_strings[static_cast<size_t>(index)]; }
 
     int handle(int event) override {
         if (IsOtherButtonPress(event)) {
@@ -338,8 +338,8 @@ public:
 private:
     void Rebuild(int selected) {
         // Menus draw "&" as a mnemonic; an entry shows its ampersands literally.
-        shown_.clear();
-        for (const std::string& s : strings_) {
+        m_shown.clear();
+        for (const std::string& s : m_strings) {
             std::string escaped;
             for (char c : s) {
                 escaped += c;
@@ -347,20 +347,20 @@ private:
                     escaped += '&';
                 }
             }
-            shown_.push_back(std::move(escaped));
+            m_shown.push_back(std::move(escaped));
         }
-        items_.assign(strings_.size() + 1, Fl_Menu_Item{});
-        for (size_t i = 0; i < strings_.size(); ++i) {
-            items_[i].text = shown_[i].c_str();
-            items_[i].labeltype_ = PlainLabelType();
+        m_items.assign(m_strings.size() + 1, Fl_Menu_Item{});
+        for (size_t i = 0; i < m_strings.size(); ++i) {
+            m_items[i].text = m_shown[i].c_str();
+            m_items[i].labeltype_ = PlainLabelType();
         }
-        menu(items_.data());
+        menu(m_items.data());
         value(selected);
     }
 
-    std::vector<std::string> strings_;
-    std::vector<std::string> shown_;
-    std::vector<Fl_Menu_Item> items_;
+    std::vector<std::string> m_strings;
+    std::vector<std::string> m_shown;
+    std::vector<Fl_Menu_Item> m_items;
 };
 
 class Picture : public Fl_Box {

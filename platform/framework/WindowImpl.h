@@ -65,8 +65,8 @@ public:
 private:
     bool HandleDialogKey();
     bool HandleStaticMnemonic();
-    WindowImpl& impl_;
-    bool activated_ = false;
+    WindowImpl& m_impl;
+    bool m_activated = false;
 };
 
 // Builds the toolkit window and its controls from the template (not shown yet).

@@ -17,8 +17,8 @@ namespace {
 
 TEST(App, TheApplicationIsNamedAfterTheExecutable) {
     ASSERT_NE(AfxGetApp(), nullptr);
-    EXPECT_EQ(AfxGetApp()->m_strAppName, "framework_tests");
-    const std::string& path = AfxGetApp()->m_strExePath;
+    EXPECT_EQ(AfxGetApp()->m_appName, "framework_tests");
+    const std::string& path = AfxGetApp()->m_exePath;
     ASSERT_GE(path.size(), 16u);
     EXPECT_EQ(path.front(), '/');
     EXPECT_EQ(path.substr(path.size() - 16), "/framework_tests");
@@ -30,7 +30,7 @@ TEST(App, EntryRunsInitInstanceThenExitInstanceAndNothingElse) {
         explicit RecordingApp(const char* name) : CWinApp(name) {}
         BOOL InitInstance() override {
             calls += "init;";
-            nameDuringInit = m_strAppName;
+            nameDuringInit = m_appName;
             return FALSE;
         }
         int ExitInstance() override {
@@ -62,7 +62,7 @@ TEST(App, EntryRunsInitInstanceThenExitInstanceAndNothingElse) {
 
 TEST(App, F1AsksTheMainWindowForHelpAndTheHelpFileIsMissing) {
     CWinApp& app = *AfxGetApp();
-    const std::string savedPath = app.m_strExePath;
+    const std::string savedPath = app.m_exePath;
     struct Path {
         const char* exe;
         const char* help;
@@ -76,7 +76,7 @@ TEST(App, F1AsksTheMainWindowForHelpAndTheHelpFileIsMissing) {
     RunDialog(main, [&] {
         for (const Path& p : paths) {
             SCOPED_TRACE(p.exe);
-            app.m_strExePath = p.exe;
+            app.m_exePath = p.exe;
             testing::MessageBoxInfo box{};
             testing::WhenModal([&] {
                 testing::FindOpenMessageBox(&box);
@@ -111,7 +111,7 @@ TEST(App, F1AsksTheMainWindowForHelpAndTheHelpFileIsMissing) {
         });
     });
     app.m_pMainWnd = nullptr;
-    app.m_strExePath = savedPath;
+    app.m_exePath = savedPath;
 }
 
 std::string g_lastWarning;

@@ -124,7 +124,7 @@ TEST(DataExchange, IntegerBoxesAcceptOrRefuseWithTheirMessage) {
             const testing::MessageBoxInfo& box = catcher.boxes[0];
             EXPECT_EQ(box.text, c.box == IDC_T_SIGNED ? "Please enter an integer."
                                                       : "Please enter a positive integer.");
-            EXPECT_EQ(box.caption, AfxGetApp()->m_strAppName);
+            EXPECT_EQ(box.caption, AfxGetApp()->m_appName);
             EXPECT_EQ(box.caption, "framework_tests");
             EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
             EXPECT_EQ(box.owner, &dlg);

@@ -258,3 +258,65 @@ TEST_F(KeyValueWriterTest, ReadOnlyFileIsRefusedAndUnchanged) {
 }
 
 } // namespace
+
+namespace {
+
+// Whole-file output (the print mode's --output): exactly the bytes given, the fixed mode
+// whatever the umask and the old file, and the same care on failure.
+struct WholeFileCase {
+    const char* name;
+    mode_t umask;
+    mode_t oldMode; // 0: no old file
+};
+
+void PrintTo(const WholeFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WholeFileModeTest : public ScratchDirectoryTest,
+                          public ::testing::WithParamInterface<WholeFileCase> {};
+
+TEST_P(WholeFileModeTest, EndsWithTheModeGiven) {
+    const WholeFileCase& c = GetParam();
+    ScopedUmask mask(c.umask);
+    if (c.oldMode != 0) {
+        WriteBytes("out.prom", "old contents, longer than the new ones\n");
+        ASSERT_EQ(::chmod("out.prom", c.oldMode), 0);
+    }
+    EXPECT_TRUE(WriteWholeFile("out.prom", "metric 1\n", 0644));
+    EXPECT_EQ(ReadBytes("out.prom"), "metric 1\n");
+    EXPECT_EQ(PermissionsOf("out.prom"), 0644u);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"out.prom"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WholeFileModeTest,
+                         ::testing::Values(WholeFileCase{"NewUnderTightUmask", 077, 0},
+                                           WholeFileCase{"NewUnderUsualUmask", 022, 0},
+                                           WholeFileCase{"OldPrivateFile", 022, 0600},
+                                           WholeFileCase{"OldWideFile", 077, 0666},
+                                           WholeFileCase{"OldExecutableFile", 0, 0755}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class WholeFileFailureTest : public ScratchDirectoryTest,
+                             public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(WholeFileFailureTest, FailedStepKeepsOldFileAndRemovesTemp) {
+    const FailureCase& c = GetParam();
+    if (c.oldFileExists) {
+        WriteBytes("out.prom", kOldContents);
+    }
+    ScriptedCalls calls;
+    c.fail(calls);
+    EXPECT_FALSE(WriteWholeFile("out.prom", std::string(100000, 'x'), 0644, calls));
+    if (c.oldFileExists) {
+        EXPECT_EQ(ReadBytes("out.prom"), kOldContents);
+        EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"out.prom"});
+    } else {
+        EXPECT_EQ(DirectoryNames(), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WholeFileFailureTest, ::testing::ValuesIn(kFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

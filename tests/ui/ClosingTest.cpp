@@ -64,7 +64,7 @@ TEST_P(RefusedClose, ShowsTheMessageChangesNothingAndKeepsPolling) {
         const auto boxes = AnswerBoxes([&] { Click(&dlg, IDC_CLOSE); });
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, r.message);
-        EXPECT_EQ(boxes[0].caption, theApp.m_strAppName);
+        EXPECT_EQ(boxes[0].caption, theApp.m_appName);
         EXPECT_EQ(boxes[0].type & 0xF0u, fw::MB_ICONEXCLAMATION);
         EXPECT_EQ(boxes[0].owner, &dlg);
 

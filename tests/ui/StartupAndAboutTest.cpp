@@ -121,10 +121,10 @@ TEST_P(PortAccessRefused, SaysWhyAndHowAndStopsBeforeTheBoardFile) {
     const StartupSeen seen = RunStartup();
     ASSERT_EQ(seen.boxes.size(), 1u);
     const std::string& text = seen.boxes[0].text;
-    EXPECT_EQ(text, PortAccessErrorText({c.error, c.lockdown}, theApp.m_strExePath));
+    EXPECT_EQ(text, PortAccessErrorText({c.error, c.lockdown}, theApp.m_exePath));
     EXPECT_EQ(text.rfind("Hardware Monitor Error!\n", 0), 0u) << text;
     EXPECT_NE(text.find(c.reason), std::string::npos) << text;
-    const std::string command = "sudo setcap cap_sys_admin,cap_sys_rawio+ep " + theApp.m_strExePath;
+    const std::string command = "sudo setcap cap_sys_admin,cap_sys_rawio+ep " + theApp.m_exePath;
     EXPECT_EQ(text.find(command) != std::string::npos, c.remedy) << text;
     EXPECT_EQ(text.find("0750") != std::string::npos, c.remedy) << text;
     EXPECT_EQ(text.find("root through sudo") != std::string::npos, c.remedy) << text;
@@ -219,7 +219,7 @@ TEST_F(MonitorTest, HelpKeyAsksForTheHelpFileNamedAfterTheProgram) {
     RunDialog([&](CMonitorDlg& dlg) {
         const auto boxes = AnswerBoxes([&] { fw::testing::PressKey(&dlg, FL_F + 1); });
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].text.find(theApp.m_strExePath + ".HLP"), std::string::npos)
+        EXPECT_NE(boxes[0].text.find(theApp.m_exePath + ".HLP"), std::string::npos)
             << boxes[0].text;
         EXPECT_EQ(ArmedPeriod(dlg), 5000u) << "help leaves polling alone";
     });

@@ -6,8 +6,8 @@ set -euo pipefail
 library="$1"
 shift
 
-# What linking the library would bring in: its own (not weak) definitions. Not the 32-bit
-# compiler's position-independence helpers (__x86.get_pc_thunk.*), which every object defines.
+# What linking the library would bring in: its own (not weak) definitions. The compiler's own
+# helpers (the i686 build's __x86.get_pc_thunk.*) are in every object file and are left out.
 hooks=$(nm --defined-only --extern-only "$library" |
   awk 'NF == 3 && $2 ~ /^[TDBR]$/ && $3 !~ /^__x86\.get_pc_thunk\./ { print $3 }' | sort -u)
 if [ -z "$hooks" ]; then
