@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -34,12 +36,17 @@ protected:
         for (const char* name : {"hmhard.dat", "default.dat"}) {
             fs::copy_file(fs::path(HWMON_SOURCE_DIR) / "examples" / name, Scratch() / name);
         }
+        m_suppressions = (Scratch() / "lsan.supp").string();
+        std::ofstream(m_suppressions) << "leak:libfontconfig.so\n";
         m_display = XOpenDisplay(nullptr);
         ASSERT_NE(m_display, nullptr) << "no display";
         XSetErrorHandler(IgnoreXError);
         m_child = fork();
         if (m_child == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives a test that ended abruptly
+            // In a sanitizer build the program reports fontconfig's known leak at exit, as the
+            // test binaries would without their built-in suppression: give it the same one.
+            setenv("LSAN_OPTIONS", ("suppressions=" + m_suppressions).c_str(), 1);
             testsupport::ExecBuiltProgram(HWMON_DEMO_PROGRAM, "hwmonitor-demo");
             _exit(127);
         }
@@ -121,6 +128,7 @@ protected:
 
     Display* m_display = nullptr;
     pid_t m_child = 0;
+    std::string m_suppressions;
 };
 
 // The About box is reached from the keyboard as a user of a desktop whose window manager keeps
