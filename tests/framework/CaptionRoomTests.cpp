@@ -125,7 +125,12 @@ public:
             envp.push_back(s.data());
         }
         envp.push_back(nullptr);
-        const char* argv[] = {"openbox", "--sm-disable", "--config-file", rc.c_str(), nullptr};
+        // Openbox runs the start-up command once it manages windows: before that a window
+        // mapped on the display may be left to itself.
+        m_ready = m_home / "ready";
+        const std::string startup = "touch " + m_ready.string();
+        const char* argv[] = {"openbox",   "--sm-disable",  "--config-file", rc.c_str(),
+                              "--startup", startup.c_str(), nullptr};
         if (posix_spawnp(&m_pid, "openbox", nullptr, nullptr, const_cast<char**>(argv),
                          envp.data()) != 0) {
             m_pid = -1;
@@ -144,12 +149,13 @@ public:
     }
 
     bool Started() const {
-        return m_pid > 0 && WaitFor([&] { return ManagerRunning(m_dpy); });
+        return m_pid > 0 && WaitFor([&] { return ManagerRunning(m_dpy) && fs::exists(m_ready); });
     }
 
 private:
     Display* m_dpy;
     fs::path m_home;
+    fs::path m_ready;
     pid_t m_pid = -1;
 };
 
@@ -222,7 +228,12 @@ bool ReadTitleBar(Display* dpy, Window client, TitleBar* bar) {
 void CheckCaptionShown(Display* dpy, const std::string& caption) {
     const Window box = fwt::MessageBoxXid();
     ASSERT_NE(box, 0u);
-    ASSERT_TRUE(WaitFor([&] { return testsupport::Viewable(box); })) << "the box was not shown";
+    ASSERT_TRUE(WaitFor([&] { return testsupport::Viewable(box); }))
+        << "the box was not shown; map state " << [&] {
+               XWindowAttributes a{};
+               XGetWindowAttributes(dpy, box, &a);
+               return a.map_state;
+           }();
     TitleBar bar;
     // Framed, and the frame as wide as the box with its borders.
     ASSERT_TRUE(WaitFor([&] {
