@@ -2,6 +2,9 @@
 # floating point goes through the x87 FPU, as on those machines. Debian's cross compiler and
 # its :i386 multiarch libraries; the host's fltk-config and xvfb-run serve this build too.
 #   cmake -S . -B build-i686 -G Ninja --toolchain cmake/i686-linux-gnu.cmake
+# Tests run on an emulated Pentium II (qemu-user), a processor without SSE: this machine's
+# own processor would execute a stray SSE instruction that the old PCs cannot. The pentium3
+# model is no use for this, it lets SSE2 through.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
@@ -18,3 +21,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+
+# Without qemu-user the programs still build; the tests refuse to (tests/CMakeLists.txt).
+find_program(HWMON_QEMU_I386 qemu-i386 NO_CMAKE_FIND_ROOT_PATH)
+if(HWMON_QEMU_I386)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${HWMON_QEMU_I386} -cpu pentium2)
+endif()

@@ -8,10 +8,14 @@
 # python3 to check the generated tables; locales to make a locale with a decimal comma;
 # libcap2-bin and strace for the privileged start; clang with its runtime for fuzzing;
 # clang-format and shellcheck for the source checks; the node exporter that reads the print
-# mode's metrics, and systemd-analyze for the units that run it.
+# mode's metrics, and systemd-analyze for the units that run it; qemu-user, which runs the i686
+# tests on an emulated processor without SSE; x11-utils (xwininfo) to see the programs' windows;
+# qemu-system-x86 and cpio for the emulated old PC of tools/test-i386-machine.sh; openbox, a
+# real window manager whose title bars the message boxes must fit.
 # shellcheck disable=SC2034 # used by the scripts that source this file
 test_tools=(xvfb xauth python3 locales libcap2-bin strace clang libclang-rt-14-dev
-            clang-format shellcheck prometheus-node-exporter systemd)
+            clang-format shellcheck prometheus-node-exporter systemd qemu-user x11-utils
+            qemu-system-x86 cpio openbox)
 # Checking the packages: their lintian, the menu entries and the AppStream data.
 # shellcheck disable=SC2034
 package_tools=(lintian desktop-file-utils appstream)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the build needs (on Debian, as root), then configures, builds and runs every
-# test three times: a normal build, the same for i686 without SSE (the x87 FPU of the PCs that
-# carry the chip; cross-built with Debian's i386 packages, run on this x86-64 kernel) and an
-# AddressSanitizer + UndefinedBehaviorSanitizer build; then builds the Debian packages for both
-# architectures and tests them installed (tools/package.sh, tools/test-package.sh).
+# Installs what the build needs (on Debian, as root), checks the formatting and every shell
+# script, then configures, builds and runs every test three times: a normal build, the same
+# for i686 without SSE (the x87 FPU of the PCs that carry the chip; cross-built with Debian's
+# i386 packages, every test run on an emulated Pentium II) and an AddressSanitizer +
+# UndefinedBehaviorSanitizer build; boots that i686 hwmonitor on Debian's 32-bit kernel in an
+# emulated Pentium II PC (tools/test-i386-machine.sh); then builds the Debian packages for
+# both architectures and tests them installed (tools/package.sh, tools/test-package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,6 +38,7 @@ run_build() { # name, extra cmake arguments...
 
 run_build normal -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_build i686 -DCMAKE_BUILD_TYPE=RelWithDebInfo --toolchain cmake/i686-linux-gnu.cmake
+bash tools/test-i386-machine.sh build-ci-i686
 ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   run_build sanitize -DCMAKE_BUILD_TYPE=Debug -DHWMON_SANITIZE=ON -DHWMON_BUILD_BENCH=OFF
 

@@ -56,13 +56,15 @@ void DrawError(int x, int y, int size) {
     fl_line_style(0);
 }
 
-// The width a title bar needs to show the whole caption: window managers draw titles bold
-// and about half as large again as dialog text, with the window menu and close buttons
-// beside them.
+// The width a title bar needs to show the whole caption. Window managers draw titles bold,
+// a little larger than dialog text (an 8-point dialog font against 8 to 9-point titles),
+// with the window icon on one side and iconify, maximize and close on the other. Many centre
+// the title between the two ends, so the widest end is kept free on both sides.
 int CaptionRoom(const std::string& caption, const DialogFont& font) {
-    fl_font(font.face | FL_BOLD, font.size * 3 / 2);
-    const int buttons = fl_height() * 3;
-    const int room = static_cast<int>(fl_width(caption.c_str())) + buttons;
+    fl_font(font.face | FL_BOLD, std::max(font.size * 6 / 5, font.size + 1));
+    const int button = fl_height() + fl_height() / 4; // a square button and the gap before it
+    const int ends = 2 * (3 * button + button / 2);
+    const int room = static_cast<int>(fl_width(caption.c_str())) + ends;
     fl_font(font.face, font.size);
     return room;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -189,6 +190,14 @@ TEST_F(LinuxPortsTest, KeepingOneFunctionLeavesTheOthersAbsent) {
     EXPECT_FALSE(ports.HasConfigurationOf(7, 4));
 }
 
+// For a read that kills the process: no core file is left for it (under an emulator, two:
+// the emulated program's and the emulator's own, which is over a hundred megabytes).
+void ReadWithoutCoreFile(LinuxPorts& ports, uint16_t port) {
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ports.In8(port);
+}
+
 TEST(LinuxPorts, OnlyTheGrantedWindowIsAskedForAndReached) {
     g_requests.clear();
     LinuxPorts ports(&RecordAndGrant);
@@ -205,8 +214,8 @@ TEST(LinuxPorts, OnlyTheGrantedWindowIsAskedForAndReached) {
     EXPECT_EQ(ports.In8(0x0064), 0xFF);
     EXPECT_EQ(ports.RefusedReads(), 5u);
     // Inside, the read reaches the port instruction, which this process is not really allowed.
-    EXPECT_DEATH(ports.In8(0xE847), "");
-    EXPECT_DEATH(ports.In8(0xFFFF), "");
+    EXPECT_DEATH(ReadWithoutCoreFile(ports, 0xE847), "");
+    EXPECT_DEATH(ReadWithoutCoreFile(ports, 0xFFFF), "");
 }
 
 // The kernel grants ports for writing too: the PC's own ports are never asked for.

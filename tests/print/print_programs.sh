@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The programs in print mode, as a terminal, a script, a monitoring check and the node
 # exporter's textfile collector use them. Arguments: the demo, the real program, the
-# folder with the example files.
+# folder with the example files, then a cross build's emulator, which the programs run on.
 set -euo pipefail
-demo=$1 real=$2 examples=$3
+demo_path=$1 real_path=$2 examples=$3
+shift 3
+demo=("$@" "$demo_path") real=("$@" "$real_path")
 unset DISPLAY WAYLAND_DISPLAY
 work=$(mktemp -d)
 exporter_pid=""
@@ -21,7 +23,7 @@ run() { set +e; "$@" >"$work/out" 2>"$work/err"; rc=$?; set -e; out=$(cat "$work
 expect_rc() { [ "$rc" = "$1" ] || fail "$2: exit status $rc, expected $1 (stderr: $err)"; }
 
 # Terminal: nine lines, exit 0, nothing on stderr.
-run "$demo" --print
+run "${demo[@]}" --print
 expect_rc 0 "--print"
 [ "$(wc -l <"$work/out")" = 9 ] || fail "--print wrote $(wc -l <"$work/out") lines"
 [ -z "$err" ] || fail "--print wrote to stderr: $err"
@@ -29,7 +31,7 @@ grep -Eq '^CPU temperature: +[0-9]+ C$' "$work/out" || fail "no CPU temperature 
 grep -Eq '^12 V: +1[12]\.[0-9]{2} V$' "$work/out" || fail "no 12 V line: $out"
 
 # JSON: parses, schema 1, every reading a number.
-run "$demo" --format=json
+run "${demo[@]}" --format=json
 expect_rc 0 "--format=json"
 python3 - "$work/out" <<'PY' || fail "JSON: $out"
 import json, sys
@@ -51,15 +53,15 @@ PY
 
 # Check: OK with exit 0; an armed alarm that holds makes it CRITICAL with exit 2, and the text
 # marks it.
-run "$demo" --check
+run "${demo[@]}" --check
 expect_rc 0 "--check"
 [[ $out == "HWMONITOR OK - "*" | cpu_temperature="* ]] || fail "check line: $out"
 printf '%s\r\n' "// Please don't edit and rename this file" "CpuOverTemp = 0" "CpuOverAlarm = 1" \
   "TempType = 1" >user.dat
-run "$demo" --check
+run "${demo[@]}" --check
 expect_rc 2 "--check with an alarm"
 [[ $out == "HWMONITOR CRITICAL - CPU over-heat | cpu_temperature="*";;~:0 "* ]] || fail "critical line: $out"
-run "$demo" --print
+run "${demo[@]}" --print
 expect_rc 2 "--print with an alarm"
 grep -Eq '^CPU temperature: +[0-9]+ F  ALARM: CPU over-heat$' "$work/out" || fail "alarm mark: $out"
 rm user.dat
@@ -67,60 +69,60 @@ rm user.dat
 # Usage errors: exit 3, a line naming the problem and the hint, nothing read or written.
 for args in "--bogus" "--format=xml" "--check --format=json" "--print extra" "--output"; do
   # shellcheck disable=SC2086
-  run "$demo" $args
+  run "${demo[@]}" $args
   expect_rc 3 "$args"
   [ -z "$out" ] || fail "$args wrote to stdout"
   [ "$(wc -l <"$work/err")" = 2 ] || fail "$args: $err"
   [[ $err == "hwmonitor-demo: "*$'\n'"Try 'hwmonitor-demo --help' for more information." ]] || fail "$args: $err"
 done
-run "$demo" --help
+run "${demo[@]}" --help
 expect_rc 0 "--help"
 [[ $out == "Usage: hwmonitor-demo [OPTION]..."* ]] || fail "--help: $out"
-run "$demo" --version
+run "${demo[@]}" --version
 expect_rc 0 "--version"
 [[ $out == "hwmonitor-demo (Hardware Monitor) "* ]] || fail "--version: $out"
 
 # --output: atomic, mode 0644 whatever the umask, an old file of other mode replaced.
 printf 'old' >metrics.prom
 chmod 600 metrics.prom
-(umask 077 && "$demo" --format=openmetrics --output metrics.prom) || fail "--output"
+(umask 077 && "${demo[@]}" --format=openmetrics --output metrics.prom) || fail "--output"
 [ "$(stat -c %a metrics.prom)" = 644 ] || fail "mode $(stat -c %a metrics.prom)"
-(umask 077 && "$demo" --format=json --output=new.json) || fail "--output new file"
+(umask 077 && "${demo[@]}" --format=json --output=new.json) || fail "--output new file"
 [ "$(stat -c %a new.json)" = 644 ] || fail "new file mode $(stat -c %a new.json)"
 grep -q '^hwmonitor_read_success 1$' metrics.prom || fail "metrics file"
 leftovers=(*.tmp)
 [ ! -e "${leftovers[0]}" ] || fail "temporary file left: ${leftovers[*]}"
-run "$demo" --print --output "$work/no/such/dir/x"
+run "${demo[@]}" --print --output "$work/no/such/dir/x"
 expect_rc 3 "--output into a missing folder"
 [[ $err == "hwmonitor-demo: can't write $work/no/such/dir/x: "* ]] || fail "output error: $err"
 
 # Never the display: even with DISPLAY set, no X socket is opened or connected to.
 if command -v strace >/dev/null; then
-  DISPLAY=:0 strace -f -qq -e trace=connect,openat -o "$work/trace" "$demo" --print >/dev/null
+  DISPLAY=:0 strace -f -qq -e trace=connect,openat -o "$work/trace" "${demo[@]}" --print >/dev/null
   if grep -E 'X11-unix|Xauthority|connect\(' "$work/trace"; then fail "print mode touched X"; fi
 fi
 
 # Refused: no board file. One line on stderr, the same text as the box; exit 3; a valid
 # exposition that says so.
 mkdir refused && cd refused
-run "$demo" --print
+run "${demo[@]}" --print
 expect_rc 3 "--print without hmhard.dat"
 [ "$err" = "Hardware Monitor Error! Can't find 'hmhard.dat' file or file damaged !!" ] || fail "refusal: $err"
 [ -z "$out" ] || fail "refusal wrote to stdout: $out"
-run "$demo" --check
+run "${demo[@]}" --check
 expect_rc 3 "--check without hmhard.dat"
 [ "$out" = "HWMONITOR UNKNOWN - Hardware Monitor Error! Can't find 'hmhard.dat' file or file damaged !!" ] || fail "unknown: $out"
-"$demo" --format=openmetrics --output "$work/refused.prom" 2>/dev/null && fail "refused read exit 0"
+"${demo[@]}" --format=openmetrics --output "$work/refused.prom" 2>/dev/null && fail "refused read exit 0"
 grep -q '^hwmonitor_read_success 0$' "$work/refused.prom" || fail "refused exposition"
 cd ..
 
 # The real program on this machine: no monitor function here, so a refusal with exit 3.
-if [ -x "$real" ]; then
-  run "$real" --print
+if [ -x "$real_path" ]; then
+  run "${real[@]}" --print
   expect_rc 3 "hwmonitor --print"
   [ "$(wc -l <"$work/err")" = 1 ] || fail "hwmonitor refusal: $err"
   [[ $err == "Hardware Monitor Error! "* ]] || fail "hwmonitor refusal: $err"
-  run "$real" --bogus
+  run "${real[@]}" --bogus
   expect_rc 3 "hwmonitor --bogus"
 fi
 
@@ -131,7 +133,7 @@ if [ -z "$exporter" ]; then
   exit 1
 fi
 mkdir textfiles
-"$demo" --print --format=openmetrics --output textfiles/hwmonitor.prom
+"${demo[@]}" --print --format=openmetrics --output textfiles/hwmonitor.prom
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 "$exporter" --web.listen-address="127.0.0.1:$port" --collector.disable-defaults \
   --collector.textfile --collector.textfile.directory="$work/textfiles" >"$work/exporter.log" 2>&1 &
@@ -179,7 +181,7 @@ PY
 scrape >"$work/scraped" || fail "node exporter did not answer: $(cat "$work/exporter.log")"
 compare textfiles/hwmonitor.prom || fail "scrape of a reading"
 grep -q '^hwmonitor_voltage_volts{rail="v12"}' "$work/scraped" || fail "no 12 V rail"
-(cd refused && "$demo" --format=openmetrics --output ../textfiles/hwmonitor.prom 2>/dev/null) && fail "refused exit 0"
+(cd refused && "${demo[@]}" --format=openmetrics --output ../textfiles/hwmonitor.prom 2>/dev/null) && fail "refused exit 0"
 scrape >"$work/scraped"
 compare textfiles/hwmonitor.prom || fail "scrape of a refused read"
 grep -q '^hwmonitor_read_success 0$' "$work/scraped" || fail "refusal not scraped"

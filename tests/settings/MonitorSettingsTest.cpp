@@ -115,10 +115,12 @@ const LoadCase kLoadCases[] = {
     {"CpuFanAlarm1", "CpuFanAlarm = 1\r\n", 0, [](Values& v) { v.cpuFanAlarm = 1; }, 0},
     {"SysFanAlarm2", "SysFanAlarm = 2\r\n", 0, [](Values& v) { v.sysFanAlarm = 1; }, 0},
     {"VoltAbnomalAlarm9", "VoltAbnomalAlarm = 9\r\n", 0, [](Values& v) { v.voltAlarm = 1; }, 0},
+    // Factors written out exactly (a product formed here would carry the x87's extra
+    // precision): the floats nearest 110 and 4294967291 times 0.01f.
     {"VoltageHighLimit110", "VoltageHighLimit = 110\r\n", 0,
-     [](Values& v) { v.voltHigh = 110, v.highFactor = 110u * 0.01f; }, 0},
+     [](Values& v) { v.voltHigh = 110, v.highFactor = 1.1f; }, 0},
     {"VoltageLowLimitNegativeWraps", "VoltageLowLimit = -5\r\n", 0,
-     [](Values& v) { v.voltLow = 4294967291u, v.lowFactor = 4294967291u * 0.01f; }, 0},
+     [](Values& v) { v.voltLow = 4294967291u, v.lowFactor = 0x1.47ae14p+25f; }, 0},
 };
 
 class LoadSettingsTest : public MonitorSettingsTest,

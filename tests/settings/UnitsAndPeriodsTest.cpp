@@ -60,12 +60,24 @@ TEST(VoltageBandTest, FactorIsLimitTimesSinglePrecisionHundredth) {
     EXPECT_EQ(BandFactor(75), 0.75f);
     EXPECT_EQ(BandFactor(110), 1.1f);
     EXPECT_EQ(BandFactor(0), 0.0f);
-    // Below 2^24 the limit is exact as a float, so float arithmetic gives the same product.
-    for (uint32_t limit : {1u, 3u, 99u, 100u, 101u, 16777216u}) {
-        EXPECT_EQ(BandFactor(limit), limit * 0.01f) << limit;
+    // The expected factors are written out exactly (hexadecimal), never computed here: a
+    // product formed in the test would itself carry the x87's extra precision. 0.01f is
+    // 5368709 / 2^29; each value is the float nearest limit times that.
+    struct Case {
+        uint32_t limit;
+        float factor;
+    };
+    for (const Case c : {Case{1, 0x1.47ae14p-7f},            // 0.0099999998
+                         Case{3, 0x1.eb851ep-6f},            // 0.0299999993
+                         Case{99, 0x1.fae146p-1f},           // 0.98999995, not 0.99f
+                         Case{100, 0x1p+0f},                 // 1 exactly
+                         Case{101, 0x1.028f5cp+0f},          // 1.00999999
+                         Case{16777216, 0x1.47ae14p+17f}}) { // 167772.15625
+        EXPECT_EQ(BandFactor(c.limit), c.factor) << c.limit;
     }
-    // Above it only the product is rounded, not the limit first: 99999999 * 0.01f is
-    // 999999.96776..., whose nearest float is 999999.9375 (float(99999999) * 0.01f gives 1e6).
+    // Above 2^24 the limit itself is not a float; only the product is rounded: 99999999 *
+    // 0.01f is 999999.96776..., whose nearest float is 999999.9375 (float(99999999) * 0.01f
+    // gives 1e6).
     EXPECT_EQ(BandFactor(99999999u), 999999.9375f);
     EXPECT_EQ(BandFactor(16777217u), 167772.171875f);
 }

@@ -50,7 +50,30 @@ std::string ReadName(Display* display, Window window) {
     return text;
 }
 
+namespace {
+
+XErrorHandler g_beforeIgnoring = nullptr;
+
+int IgnoreBadWindow(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || g_beforeIgnoring == nullptr) {
+        return 0;
+    }
+    return g_beforeIgnoring(display, error);
+}
+
+} // namespace
+
+VanishedWindowsIgnored::VanishedWindowsIgnored() {
+    g_beforeIgnoring = XSetErrorHandler(&IgnoreBadWindow);
+}
+
+VanishedWindowsIgnored::~VanishedWindowsIgnored() {
+    XSetErrorHandler(g_beforeIgnoring);
+    g_beforeIgnoring = nullptr;
+}
+
 Window FindTopLevel(Display* display, const std::string& title) {
+    const VanishedWindowsIgnored vanishing;
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
@@ -68,6 +91,7 @@ Window FindTopLevel(Display* display, const std::string& title) {
         }
     }
     XFree(children);
+    XSync(display, False); // any error of the reads arrives while vanishing windows are ignored
     return found;
 }
 

@@ -37,6 +37,17 @@ bool ReadSizeHints(Display* display, Window window, XSizeHints* hints);
 // A mapped top-level window whose name (WM_NAME) is `title`; 0 when there is none. Without a
 // window manager these are the root window's children.
 Window FindTopLevel(Display* display, const std::string& title);
+
+// While one lives, a window that another client destroys between being listed and being read
+// gives nothing instead of ending the process (Xlib's default for any error). Other errors
+// still go to the handler that was set before.
+class VanishedWindowsIgnored {
+public:
+    VanishedWindowsIgnored();
+    ~VanishedWindowsIgnored();
+    VanishedWindowsIgnored(const VanishedWindowsIgnored&) = delete;
+    VanishedWindowsIgnored& operator=(const VanishedWindowsIgnored&) = delete;
+};
 std::string ReadName(Display* display, Window window); // WM_NAME, empty when absent
 
 // Everything a window manager takes from one top-level window.

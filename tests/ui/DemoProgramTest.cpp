@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/BuiltProgram.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/XInput.h"
 
@@ -46,7 +47,7 @@ protected:
             // In a sanitizer build the program reports fontconfig's known leak at exit, as the
             // test binaries would without their built-in suppression: give it the same one.
             setenv("LSAN_OPTIONS", ("suppressions=" + m_suppressions).c_str(), 1);
-            execl(HWMON_DEMO_PROGRAM, "hwmonitor-demo", static_cast<char*>(nullptr));
+            testsupport::ExecBuiltProgram(HWMON_DEMO_PROGRAM, "hwmonitor-demo");
             _exit(127);
         }
     }

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/BuiltProgram.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/XInput.h"
 
@@ -78,9 +79,7 @@ protected:
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             std::FILE* err = std::freopen(errors.c_str(), "w", stderr);
             (void)err;
-            args.insert(args.begin(), HWMON_TEST_LAUNCHER);
-            args.push_back(nullptr);
-            execv(HWMON_TEST_LAUNCHER, const_cast<char* const*>(args.data()));
+            testsupport::ExecBuiltProgram(HWMON_TEST_LAUNCHER, HWMON_TEST_LAUNCHER, args);
             _exit(127);
         }
         LaunchResult run;

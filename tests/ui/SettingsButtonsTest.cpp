@@ -70,7 +70,8 @@ TEST_F(SettingsButtons, UpdateWithoutSaveAppliesSilentlyAndWritesNothing) {
         EXPECT_EQ(Text(dlg, IDC_CPU_OVER_TEMP), "0") << "not a number reads as 0";
         EXPECT_EQ(dlg.m_nSysOverTemp, 45);
         EXPECT_EQ(dlg.m_nVoltLowLimit, 4294967291u);
-        EXPECT_EQ(dlg.m_fVoltLowFactor, static_cast<float>(4294967291.0 * double{0.01f}));
+        // The float nearest 4294967291 times 0.01f, written out: 42949672 exactly.
+        EXPECT_EQ(dlg.m_fVoltLowFactor, 0x1.47ae14p+25f);
         EXPECT_EQ(Text(dlg, IDC_VOLT_LOW_LIMIT), "-5");
         EXPECT_EQ(dlg.m_bVoltAlarm, 1);
     });

@@ -7,9 +7,15 @@
 # Checked: the ids, groups and every capability set in /proc/PID/status, no_new_privs, the
 # environment, the one configuration file kept open, the port request made while privileged,
 # and that another process of the same user cannot PTRACE_ATTACH to it.
-# Usage: drop_end_to_end.sh PROBE PTRACE_ATTEMPT. Needs root; exits 77 (skipped) without it.
+# Usage: drop_end_to_end.sh PROBE PTRACE_ATTEMPT [EMULATOR...]. Needs root; exits 77
+# (skipped) without it. A cross build passes its emulator, and the probe runs on it: the file
+# capabilities then go on a copy of the emulator, the program the kernel starts, and the probe
+# drops them through the emulator's system calls. PTRACE_ATTEMPT runs natively either way: it
+# only asks the kernel, and a traced emulator shows what the probe made of itself.
 set -euo pipefail
 probe=$1 attempt=$2
+shift 2
+emulator=("$@")
 if [ "$(id -u)" != 0 ]; then
   echo "needs root: to set file capabilities and to start the probe as another user"
   exit 77
@@ -64,8 +70,16 @@ config '\x06\x11\x57\x30' '\x01\xe8\x00\x00\x01' >"$work/devices/0000:00:11.4/co
 
 # The capability-enabled copy, runnable only by the user's group, as the README advises.
 install -o root -g "$gid" -m 0750 "$probe" "$work/probe-cap"
-setcap cap_sys_admin,cap_sys_rawio+ep "$work/probe-cap"
+if [ "${#emulator[@]}" = 0 ]; then
+  setcap cap_sys_admin,cap_sys_rawio+ep "$work/probe-cap"
+  cap_start=("$work/probe-cap")
+else
+  install -o root -g "$gid" -m 0750 "$(command -v "${emulator[0]}")" "$work/emulator-cap"
+  setcap cap_sys_admin,cap_sys_rawio+ep "$work/emulator-cap"
+  cap_start=("$work/emulator-cap" "${emulator[@]:1}" "$work/probe-cap")
+fi
 install -m 0755 "$probe" "$work/probe"
+plain_start=("${emulator[@]}" "$work/probe")
 
 failures=0
 fail() { echo "FAIL ($run): $*"; failures=$((failures + 1)); }
@@ -140,7 +154,7 @@ kill "$control"; control=""
 
 run="file capability"
 if start "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" USER="$user" \
-  "$work/probe-cap" "$work/devices"; then
+  "${cap_start[@]}" "$work/devices"; then
   # Without CAP_SETPCAP the bounding set stays; no_new_privs keeps any exec from using it.
   inspect "$uid" "$gid" "$user_groups" no no
   expect_no_attach
@@ -149,7 +163,7 @@ fi
 
 run=sudo
 if start env -u PKEXEC_UID SUDO_UID="$uid" SUDO_GID="$gid" SUDO_USER="$user" \
-  SUDO_COMMAND="$work/probe" HOME=/root USER=root "$work/probe" "$work/devices"; then
+  SUDO_COMMAND="$work/probe" HOME=/root USER=root "${plain_start[@]}" "$work/devices"; then
   inspect "$uid" "$gid" "$user_groups" yes yes
   expect_no_attach
   stop
@@ -157,14 +171,14 @@ fi
 
 run=pkexec
 if start env -u SUDO_UID -u SUDO_GID PKEXEC_UID="$uid" HOME=/root \
-  "$work/probe" "$work/devices"; then
+  "${plain_start[@]}" "$work/devices"; then
   inspect "$uid" "$gid" "$user_groups" yes yes
   expect_no_attach
   stop
 fi
 
 run="plain root"
-if start env -u SUDO_UID -u SUDO_GID -u PKEXEC_UID "$work/probe" "$work/devices"; then
+if start env -u SUDO_UID -u SUDO_GID -u PKEXEC_UID "${plain_start[@]}" "$work/devices"; then
   inspect 0 0 "$root_groups" yes no
   stop
 fi
