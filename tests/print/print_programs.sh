@@ -98,7 +98,9 @@ expect_rc 3 "--output into a missing folder"
 
 # Never the display: even with DISPLAY set, no X socket is opened or connected to.
 if command -v strace >/dev/null; then
-  DISPLAY=:0 strace -f -qq -e trace=connect,openat -o "$work/trace" "${demo[@]}" --print >/dev/null
+  # The leak checker of a sanitizer build cannot run under a tracer: it would fail the run.
+  DISPLAY=:0 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -qq -e trace=connect,openat -o "$work/trace" "${demo[@]}" --print >/dev/null
   if grep -E 'X11-unix|Xauthority|connect\(' "$work/trace"; then fail "print mode touched X"; fi
 fi
 
