@@ -225,11 +225,17 @@ test_arch() {
   [ "$status" = 0 ] || fail "the monitor ended with $status: $(cat "$work/monitor.err")"
   gpasswd --delete "$user" hwmonitor >/dev/null
 
+  # A removal keeps only dpkg's record of the package and the script that, on purge, clears
+  # what systemd recorded for the metrics timer; the purge then leaves nothing.
   apt-get remove -y hwmonitor >>"$work/apt.log" 2>&1
-  snapshot >"$work/after"
+  snapshot | grep -vxE 'hwmonitor\.(list|postrm)|rc ' >"$work/after" || true
   diff -u "$work/before" "$work/after" || fail "removing the package left the lines above"
-  # The group stays with its number, so nothing still owned by it changes hands (the
-  # removal leaves nothing for a purge to do).
+  [ "$(dpkg-query -W -f='${db:Status-Abbrev}' hwmonitor 2>/dev/null)" = "rc " ] ||
+    fail "after removal dpkg does not keep the package for its purge"
+  dpkg --purge hwmonitor >>"$work/apt.log" 2>&1
+  snapshot >"$work/after"
+  diff -u "$work/before" "$work/after" || fail "purging the package left the lines above"
+  # The group stays with its number, so nothing still owned by it changes hands.
   [ "$(getent group hwmonitor | cut -d: -f3)" = "$gid" ] ||
     fail "removing the package took the group $gid: $(getent group hwmonitor || echo gone)"
   [ -s "$folder/user.dat" ] || fail "removing the package touched the user's folder"
