@@ -39,32 +39,24 @@ target_link_libraries(fltk_imported INTERFACE
   "$<${_fltk_static}:${_fltk_ldstaticflags}>" "$<$<NOT:${_fltk_static}>:${_fltk_ldflags}>")
 endif()
 
-# A program links the toolkit and the C++ runtime into itself: the shared toolkit and C++
-# library are mapped and relocated whole at start, about 1.5 MB of resident memory for a
-# dialog that uses a small part of either. Nothing of the C++ runtime may then come from a
-# shared object, so only the programs themselves do this, not the tests or benchmarks, and
-# not under the sanitizers (their runtime brings the shared C++ library).
-# The privileged program takes the static archive or is not built (REQUIRED): the shared
-# toolkit's start-up code reads the user's preference files before main(), that is while the
-# program still holds its capabilities. Under the sanitizers it is left out, as their runtime
-# reads its options from the environment before main() too; the demo links shared there.
-option(HWMON_STATIC_TOOLKIT "Link the programs with the toolkit's static archive and the static C++ runtime" ON)
+# The programs link the C++ runtime into themselves, and the window module the toolkit too:
+# the shared toolkit and C++ library are mapped and relocated whole at start, about 1.5 MB of
+# resident memory for a dialog that uses a small part of either. Nothing of the C++ runtime
+# may then come from a shared object, so only the programs and the module do this, not the
+# tests or benchmarks, and not under the sanitizers (their runtime brings the shared C++
+# library). The module takes the runtime statically only with the toolkit's static archive,
+# which needs the X libraries' -dev packages.
+option(HWMON_STATIC_TOOLKIT "Link the programs with the static C++ runtime, and the window module with the toolkit's static archive too" ON)
+function(hwmon_static_runtime target)
+  if(HWMON_STATIC_TOOLKIT AND NOT HWMON_SANITIZE)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
 function(hwmon_static_toolkit target)
-  cmake_parse_arguments(PARSE_ARGV 1 _arg "REQUIRED" "" "")
   get_property(_usable GLOBAL PROPERTY HWMON_FLTK_STATIC_USABLE)
   if(HWMON_STATIC_TOOLKIT AND NOT HWMON_SANITIZE AND _usable)
     set_target_properties(${target} PROPERTIES HWMON_STATIC_TOOLKIT ON)
-    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
-  elseif(_arg_REQUIRED AND NOT HWMON_STATIC_TOOLKIT)
-    message(FATAL_ERROR "${target} must link the toolkit statically: the shared toolkit reads "
-      "the user's files before main(), while the program is privileged. Configure with "
-      "-DHWMON_STATIC_TOOLKIT=ON, or build the demo alone with "
-      "-DHWMON_BUILD_MONITOR=OFF.")
-  elseif(_arg_REQUIRED AND NOT _usable)
-    message(FATAL_ERROR "${target} must link the toolkit statically, and the toolkit's static "
-      "archive needs the X libraries' -dev packages: apt-get install libxrender-dev "
-      "libxcursor-dev libxfixes-dev libxext-dev libxft-dev libfontconfig-dev libxinerama-dev "
-      "(or configure with -DHWMON_BUILD_MONITOR=OFF to build the demo alone).")
+    hwmon_static_runtime(${target})
   endif()
 endfunction()
 find_package(X11 REQUIRED)

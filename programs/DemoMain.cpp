@@ -2,18 +2,14 @@
 // the program without the hardware or any privilege.
 #include "platform/sim/DemoBoard.h"
 #include "print/PrintMode.h"
-#include "ui/MonitorApp.h"
-#include "ui/res/Resources.h"
-
-CMonitorApp theApp(DemoResources());
+#include "programs/WindowModule.h"
 
 int main(int argc, char** argv) {
-    const CommandLine line = ParseCommandLine(argc, argv);
     static platform::sim::DemoBoard board;
     platform::SetPorts(&board);
-    // Any option: the print mode, which never opens the display.
+    // Any option: the print mode, which never loads the window.
     if (argc > 1) {
-        return RunPrintMode(line, {"hwmonitor-demo", true, ""});
+        return RunPrintMode(ParseCommandLine(argc, argv), {"hwmonitor-demo", true, ""});
     }
-    return fw::AfxWinMain(argc, argv);
+    return RunWindow(argc, argv, {1, &board, 0, 0, 0, ""}, "hwmonitor-demo");
 }

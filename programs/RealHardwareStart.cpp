@@ -43,8 +43,7 @@ void NameLockdown(const platform::LinuxPorts& ports, PortAccessRefusal* refusal,
     }
 }
 
-int StartOnRealHardware(int argc, char** argv, CMonitorApp& app, platform::LinuxPorts& ports,
-                        int (*run)(int, char**)) {
+int StartOnRealHardware(platform::LinuxPorts& ports, int (*run)(const PortAccessRefusal&)) {
     PortAccessRefusal refusal = OpenMonitorHardware(ports);
 
     // Before any other file or window: "user.dat" must belong to the user, not to root.
@@ -58,7 +57,6 @@ int StartOnRealHardware(int argc, char** argv, CMonitorApp& app, platform::Linux
         // Only now: before the drop nothing but the kernel's PCI files is opened.
         NameLockdown(ports, &refusal);
         platform::SetPorts(nullptr);
-        app.RefuseStartForPortAccess(refusal);
     }
-    return run(argc, argv);
+    return run(refusal);
 }

@@ -1,11 +1,12 @@
-// hwmonitor's way from exec to its window: the hardware access it needs, obtained while the
-// process is still privileged, then the drop of every privilege, then the framework.
+// hwmonitor's way from exec to its window or its print-out: the hardware access it needs,
+// obtained while the process is still privileged, then the drop of every privilege, then the
+// rest of the program.
 #pragma once
 
 #include <cstdint>
 
+#include "monitor/StartupErrors.h"
 #include "platform/ports/LinuxPorts.h"
-#include "ui/MonitorApp.h"
 
 // Opens bus 0's configuration files and installs `ports`, scans for the monitor, keeps only
 // its configuration file, and asks for the ports of its register window once its base is
@@ -20,8 +21,7 @@ PortAccessRefusal OpenMonitorHardware(platform::LinuxPorts& ports);
 void NameLockdown(const platform::LinuxPorts& ports, PortAccessRefusal* refusal,
                   const char* lockdownFile = platform::kKernelLockdownFile);
 
-// The whole start: OpenMonitorHardware, the drop, then `run` (the framework's entry point in
-// the program) with any refusal recorded in `app`. A drop that fails ends the process with 1
-// before any window exists.
-int StartOnRealHardware(int argc, char** argv, CMonitorApp& app, platform::LinuxPorts& ports,
-                        int (*run)(int, char**));
+// The whole start: OpenMonitorHardware, the drop, then `run` with the refusal (error 0 when
+// there is none; the ports are uninstalled then). A drop that fails ends the start with 1
+// before `run`, so before any window exists.
+int StartOnRealHardware(platform::LinuxPorts& ports, int (*run)(const PortAccessRefusal&));

@@ -13,11 +13,8 @@
 #include <cstdio>
 
 #include "programs/RealHardwareStart.h"
-#include "ui/res/Resources.h"
 
 extern char** environ;
-
-CMonitorApp theApp(MonitorResources());
 
 namespace {
 
@@ -38,7 +35,7 @@ int StandInPortRequest(unsigned long from, unsigned long count, int) {
     return 0;
 }
 
-int WaitForInspection(int, char**) {
+int WaitForInspection(const PortAccessRefusal&) {
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::printf("env %s\n", *entry);
     }
@@ -55,5 +52,5 @@ int WaitForInspection(int, char**) {
 int main(int argc, char** argv) {
     static platform::LinuxPorts ports(&StandInPortRequest,
                                       argc > 1 ? argv[1] : platform::kSysfsPciDevices);
-    return StartOnRealHardware(argc, argv, theApp, ports, &WaitForInspection);
+    return StartOnRealHardware(ports, &WaitForInspection);
 }
