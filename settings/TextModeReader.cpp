@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kEndOfFileMark = 0x1A;
-
 bool IsSettingsFile(const struct stat& info) {
     return S_ISREG(info.st_mode) && info.st_size >= 0 &&
            static_cast<uint64_t>(info.st_size) <= TextModeReader::kMaxFileSize;
@@ -103,7 +101,7 @@ int TextModeReader::TranslateNext() {
     return c;
 }
 
-int TextModeReader::Peek() {
+int TextModeReader::PeekTranslated() {
     if (!hasLookahead_) {
         lookahead_ = TranslateNext();
         hasLookahead_ = true;
@@ -111,8 +109,8 @@ int TextModeReader::Peek() {
     return lookahead_;
 }
 
-int TextModeReader::Get() {
-    int c = Peek();
+int TextModeReader::GetTranslated() {
+    int c = PeekTranslated();
     hasLookahead_ = false;
     return c;
 }

@@ -21,14 +21,24 @@ public:
 
     bool IsOpen() const { return fd_ >= 0; }
 
-    // The next character, or kEnd once a read has delivered nothing more.
-    int Get();
+    // The next character, or kEnd once a read has delivered nothing more. Inline for the
+    // plain byte: each lookup reads its file from the start, byte by byte.
+    int Get() { return HasPlainByte() ? buffer_[position_++] : GetTranslated(); }
     // The next character without consuming it.
-    int Peek();
+    int Peek() { return HasPlainByte() ? buffer_[position_] : PeekTranslated(); }
     // True once any read has met the end of the file (or a read error).
     bool ReachedEnd() const { return reachedEnd_; }
 
 private:
+    static constexpr unsigned char kEndOfFileMark = 0x1A;
+
+    // A buffered byte that arrives as itself: not the start of CR LF, not the end mark.
+    bool HasPlainByte() const {
+        return !hasLookahead_ && position_ < length_ && buffer_[position_] != '\r' &&
+               buffer_[position_] != kEndOfFileMark;
+    }
+    int GetTranslated();
+    int PeekTranslated();
     int NextRawByte();
     int PeekRawByte();
     bool Refill();

@@ -1,7 +1,6 @@
 #include "platform/sim/SimulatedBoard.h"
 
 #include <algorithm>
-#include <ostream>
 #include <stdexcept>
 
 namespace platform::sim {
@@ -22,14 +21,6 @@ uint32_t AllOnes(unsigned width) {
 }
 
 } // namespace
-
-std::ostream& operator<<(std::ostream& out, const PortOp& op) {
-    const auto flags = out.flags();
-    out << (op.kind == PortOpKind::Write ? "write " : "read ") << std::hex << std::showbase
-        << op.port << '/' << std::dec << unsigned{op.width} << " = " << std::hex << op.value;
-    out.flags(flags);
-    return out;
-}
 
 ConfigSpace& SimulatedBoard::AddFunction(uint8_t bus, uint8_t device, uint8_t function,
                                          uint16_t vendorId, uint16_t deviceId) {
