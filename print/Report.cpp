@@ -1,7 +1,9 @@
 #include "print/Report.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "arith/ExactArithmetic.h"
 #include "monitor/AlarmTexts.h"
@@ -156,16 +158,116 @@ int ReportExitStatus(const PrintReport& report) {
     return 0;
 }
 
+namespace {
+
+double ReadBack(const char* text, double) {
+    return std::strtod(text, nullptr);
+}
+float ReadBack(const char* text, float) {
+    return std::strtof(text, nullptr);
+}
+
+// A decimal number as significant digits and the power of ten of the first one.
+struct Decimal {
+    std::string digits;
+    int exponent = 0;
+
+    // "d.ddde+XX", as the exponent form of printf and std::to_chars.
+    std::string ExponentForm() const {
+        std::string text = digits.substr(0, 1);
+        if (digits.size() > 1) {
+            text += "." + digits.substr(1);
+        }
+        char power[16];
+        std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        return text + power;
+    }
+    std::string PlainForm() const {
+        const int count = static_cast<int>(digits.size());
+        if (exponent >= count - 1) {
+            return digits + std::string(static_cast<size_t>(exponent - count + 1), '0');
+        }
+        if (exponent >= 0) {
+            return digits.substr(0, static_cast<size_t>(exponent) + 1) + "." +
+                   digits.substr(static_cast<size_t>(exponent) + 1);
+        }
+        return "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    }
+    // The next number up with as many digits: 1.99e5 -> 2.00e5, 9.9e5 -> 1.0e6.
+    Decimal NextUp() const {
+        Decimal next = *this;
+        for (auto digit = next.digits.rbegin(); digit != next.digits.rend(); ++digit) {
+            if (*digit != '9') {
+                ++*digit;
+                return next;
+            }
+            *digit = '0';
+        }
+        next.digits.insert(0, "1");
+        next.digits.pop_back();
+        ++next.exponent;
+        return next;
+    }
+};
+
+// `magnitude` (not negative) rounded to `precision` + 1 significant digits.
+Decimal Rounded(double magnitude, int precision) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*e", precision, magnitude);
+    Decimal decimal;
+    const char* mark = std::strchr(text, 'e');
+    for (const char* p = text; p != mark; ++p) {
+        if (*p != '.') {
+            decimal.digits += *p;
+        }
+    }
+    decimal.exponent = std::atoi(mark + 1);
+    return decimal;
+}
+
+// The fewest significant digits that read back as `value`, the nearest such number where two
+// would, found with the C library's correctly rounded conversions (std::to_chars brings the
+// maths library in with it, a tenth of the print mode's start); written plainly or with an
+// exponent, whichever is shorter (plainly on a tie), as std::to_chars writes them.
+template <typename Number> std::string ShortestText(Number value) {
+    if (!std::isfinite(value)) {
+        return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+    }
+    const std::string sign = std::signbit(value) ? "-" : "";
+    const Number magnitude = std::fabs(value);
+    Decimal shortest;
+    for (int precision = 0; precision <= 16; ++precision) {
+        shortest = Rounded(static_cast<double>(magnitude), precision);
+        if (ReadBack(shortest.ExponentForm().c_str(), magnitude) == magnitude) {
+            break;
+        }
+        // Just above a power of two the numbers lie twice as far apart as just below it: the
+        // nearest decimal may fall short where the next one up still reads back.
+        const Decimal up = shortest.NextUp();
+        if (ReadBack(up.ExponentForm().c_str(), magnitude) == magnitude) {
+            shortest = up;
+            break;
+        }
+    }
+    std::string plain = shortest.PlainForm();
+    if (shortest.exponent >= static_cast<int>(shortest.digits.size()) - 1) {
+        // A whole number is written plainly with all its digits, not padded with zeros.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(magnitude));
+        plain = whole;
+    }
+    const std::string exponentForm = shortest.ExponentForm();
+    return sign + (plain.size() <= exponentForm.size() ? plain : exponentForm);
+}
+
+} // namespace
+
 std::string NumberText(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return ShortestText(value);
 }
 
 std::string NumberText(float value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return ShortestText(value);
 }
 
 std::string PciText(const PciLocation& pci) {

@@ -2,6 +2,15 @@
 // writes.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "print/Report.h"
 #include "settings/VoltageBand.h"
 
@@ -135,6 +144,47 @@ TEST(Report, Helpers) {
     EXPECT_EQ(PciText({2, 31, 7}), "0000:02:1f.7");
     EXPECT_EQ(NumberText(3.3f), "3.3");
     EXPECT_EQ(NumberText(0.1), "0.1");
+}
+
+// The shortest text that reads back exactly, written as the C++ library's shortest form: every
+// power of two and a sweep of bit patterns of both widths, against std::to_chars.
+template <typename Number, typename Bits> void ExpectShortestLikeToChars(Bits pattern) {
+    Number value;
+    std::memcpy(&value, &pattern, sizeof value);
+    if (!std::isfinite(value)) {
+        return;
+    }
+    char expected[64];
+    const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+    ASSERT_EQ(NumberText(value), std::string(expected, end)) << std::hexfloat << value;
+}
+
+TEST(Report, NumberTextIsTheShortestThatReadsBack) {
+    for (const auto& [value, text] :
+         std::vector<std::pair<double, const char*>>{{0.0, "0"},
+                                                     {-0.0, "-0"},
+                                                     {4000.0, "4000"},
+                                                     {100000.0, "1e+05"},
+                                                     {123456.0, "123456"},
+                                                     {0.0001, "1e-04"},
+                                                     {0.001, "0.001"},
+                                                     {1.25, "1.25"},
+                                                     {-12.09, "-12.09"},
+                                                     {1e21, "1e+21"},
+                                                     {5e-324, "5e-324"}}) {
+        EXPECT_EQ(NumberText(value), text);
+    }
+    std::mt19937_64 random(20261213);
+    for (int i = 0; i < 20000; ++i) {
+        ExpectShortestLikeToChars<float>(static_cast<uint32_t>(random()));
+        ExpectShortestLikeToChars<double>(random());
+    }
+    for (uint32_t exponent = 0; exponent < 0xFF; ++exponent) {
+        ExpectShortestLikeToChars<float>(exponent << 23);
+    }
+    for (uint64_t exponent = 0; exponent < 0x7FF; ++exponent) {
+        ExpectShortestLikeToChars<double>(exponent << 52);
+    }
 }
 
 } // namespace
