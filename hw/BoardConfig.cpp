@@ -9,6 +9,7 @@
 #include "hw/PciConfig.h"
 #include "hw/SensorChip.h"
 #include "settings/KeyValueFile.h"
+#include "settings/TextModeReader.h"
 
 BoardConfigRecord BoardConfig = {};
 
@@ -68,6 +69,7 @@ bool LoadResistor(const char* key, float& field) {
 } // namespace
 
 int CSensorChip::LoadBoardConfig() {
+    const SettingsReadScope oneReadOfTheFile;
     if (!CanOpenForReading(kBoardFileName)) {
         return 1;
     }

@@ -6,6 +6,7 @@
 #include "settings/KeyValueFile.h"
 #include "settings/PollPeriods.h"
 #include "settings/TemperatureUnits.h"
+#include "settings/TextModeReader.h"
 #include "settings/VoltageBand.h"
 
 int g_bThresholdsInFahrenheit = 0;
@@ -70,6 +71,7 @@ void MonitorSettings::ApplyFactoryDefaults() {
 }
 
 void MonitorSettings::LoadSettings(const char* fileName) {
+    const SettingsReadScope oneReadOfTheFile;
     if (!CanOpenForReading(fileName)) {
         ApplyFactoryDefaults();
         return;

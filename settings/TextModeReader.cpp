@@ -31,11 +31,69 @@ int OpenRegularFile(const char* fileName, uint64_t* size) {
     return fd;
 }
 
+SettingsReadScope* g_scope = nullptr;
+
+// The whole file, as TextModeReader would read it through its descriptor.
+std::optional<std::string> ReadWholeFile(const char* fileName) {
+    uint64_t size = 0;
+    const int fd = OpenRegularFile(fileName, &size);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<size_t>(size), '\0');
+    size_t length = 0;
+    while (length < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + length, bytes.size() - length);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break; // a read error counts as the end of the file
+        }
+        length += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(length);
+    return bytes;
+}
+
 } // namespace
 
+SettingsReadScope::SettingsReadScope() : m_outermost(g_scope == nullptr) {
+    if (m_outermost) {
+        g_scope = this;
+    }
+}
+
+SettingsReadScope::~SettingsReadScope() {
+    if (m_outermost) {
+        g_scope = nullptr;
+    }
+}
+
+const std::optional<std::string>* SettingsReadScope::CopyOf(const char* fileName) {
+    if (g_scope == nullptr || fileName == nullptr) {
+        return nullptr;
+    }
+    auto found = g_scope->m_copies.find(fileName);
+    if (found == g_scope->m_copies.end()) {
+        found = g_scope->m_copies.emplace(fileName, ReadWholeFile(fileName)).first;
+    }
+    return &found->second;
+}
+
 TextModeReader::TextModeReader(const char* fileName) {
+    if (const std::optional<std::string>* copy = SettingsReadScope::CopyOf(fileName)) {
+        open_ = copy->has_value();
+        if (open_) {
+            data_ = reinterpret_cast<const unsigned char*>((*copy)->data());
+            length_ = (*copy)->size();
+        }
+        return;
+    }
     // In the body: the size member's own initialiser would otherwise run after the open.
     fd_ = OpenRegularFile(fileName, &unreadBytes_);
+    open_ = fd_ >= 0;
 }
 
 TextModeReader::~TextModeReader() {
@@ -45,6 +103,9 @@ TextModeReader::~TextModeReader() {
 }
 
 bool TextModeReader::Refill() {
+    if (fd_ < 0) {
+        return false; // a copy is at hand whole
+    }
     position_ = 0;
     length_ = 0;
     while (unreadBytes_ > 0) {
@@ -69,17 +130,17 @@ bool TextModeReader::Refill() {
 }
 
 int TextModeReader::PeekRawByte() {
-    if (fd_ < 0 || ctrlZSeen_) {
+    if (!open_ || ctrlZSeen_) {
         return kEnd;
     }
     if (position_ == length_ && !Refill()) {
         return kEnd;
     }
-    if (buffer_[position_] == kEndOfFileMark) {
+    if (data_[position_] == kEndOfFileMark) {
         ctrlZSeen_ = true;
         return kEnd;
     }
-    return buffer_[position_];
+    return data_[position_];
 }
 
 int TextModeReader::NextRawByte() {

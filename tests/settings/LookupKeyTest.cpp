@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/KeyValueFile.h"
+#include "settings/TextModeReader.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace {
@@ -117,6 +118,12 @@ TEST_P(LookupKeyCaseTest, FindsKeyAndValueText) {
 
     ASSERT_EQ(LookupKey(kFile, c.key, value), c.expectedResult);
     EXPECT_EQ(std::string(value), c.expectedResult ? c.expectedValue : kUntouched);
+
+    // The same from a load's copy of the file.
+    const SettingsReadScope scope;
+    std::strcpy(value, kUntouched);
+    ASSERT_EQ(LookupKey(kFile, c.key, value), c.expectedResult);
+    EXPECT_EQ(std::string(value), c.expectedResult ? c.expectedValue : kUntouched);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LookupKeyCaseTest, ::testing::ValuesIn(kLookupCases),
@@ -144,6 +151,33 @@ TEST_F(LookupKeyTest, LineEndSplitAcrossReadsIsOneLineFeed) {
         ASSERT_EQ(LookupKey(kFile, "CpuOverTemp", value), 1);
         EXPECT_STREQ(value, " 5\nX");
     }
+}
+
+// Within a load every lookup reads the version of the file its first lookup found, however it
+// changes meanwhile; the next load reads the file again.
+TEST_F(LookupKeyTest, LoadReadsOneVersionOfEachFile) {
+    char value[kLookupValueBufferSize];
+    WriteBytes(kFile, "CpuOverTemp = 1\r\n");
+    {
+        const SettingsReadScope load;
+        ASSERT_EQ(LookupKey(kFile, "CpuOverTemp", value), 1);
+        WriteBytes(kFile, "CpuOverTemp = 2\r\nCpuHysTemp = 3\r\n");
+        WriteBytes("later.dat", "CpuOverTemp = 4\r\n");
+        {
+            const SettingsReadScope inner; // uses the outer load's copies
+            EXPECT_EQ(LookupKey(kFile, "CpuOverTemp", value), 1);
+            EXPECT_STREQ(value, " 1\n");
+            EXPECT_EQ(LookupKey(kFile, "CpuHysTemp", value), 0);
+        }
+        EXPECT_EQ(LookupKey("absent.dat", "CpuOverTemp", value), 0);
+        WriteBytes("absent.dat", "CpuOverTemp = 5\r\n");
+        EXPECT_FALSE(CanOpenForReading("absent.dat"));
+        EXPECT_EQ(LookupKey("later.dat", "CpuOverTemp", value), 1); // first read after a write
+        EXPECT_STREQ(value, " 4\n");
+    }
+    EXPECT_EQ(LookupKey(kFile, "CpuOverTemp", value), 1);
+    EXPECT_STREQ(value, " 2\nCpuHys");
+    EXPECT_TRUE(CanOpenForReading("absent.dat"));
 }
 
 TEST_F(LookupKeyTest, MissingFileLeavesBufferAlone) {
