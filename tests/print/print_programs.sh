@@ -96,12 +96,17 @@ run "${demo[@]}" --print --output "$work/no/such/dir/x"
 expect_rc 3 "--output into a missing folder"
 [[ $err == "hwmonitor-demo: can't write $work/no/such/dir/x: "* ]] || fail "output error: $err"
 
-# Never the display: even with DISPLAY set, no X socket is opened or connected to.
+# Never the display: even with DISPLAY set, no X socket is opened or connected to, and neither
+# the window module nor any X library is loaded.
 if command -v strace >/dev/null; then
   # The leak checker of a sanitizer build cannot run under a tracer: it would fail the run.
   DISPLAY=:0 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     strace -f -qq -e trace=connect,openat -o "$work/trace" "${demo[@]}" --print >/dev/null
   if grep -E 'X11-unix|Xauthority|connect\(' "$work/trace"; then fail "print mode touched X"; fi
+  if grep -E 'hwmonitor-window|libX|libfltk|libfontconfig' "$work/trace"; then
+    fail "print mode loaded the window"
+  fi
+  grep -q 'libc\.so' "$work/trace" || fail "the trace shows no library loaded: not understood"
 fi
 
 # Refused: no board file. One line on stderr, the same text as the box; exit 3; a valid

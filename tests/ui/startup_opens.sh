@@ -34,9 +34,11 @@ id -u "$user" >/dev/null 2>&1 ||
     --shell /bin/sh --user-group "$user"
 gid=$(id -g "$user")
 
-# The copy the package installs: runnable by the group only, with both capabilities.
+# The copy the package installs: runnable by the group only, with both capabilities, and the
+# window module beside it.
 install -o root -g "$gid" -m 0750 "$program" "$work/hwmonitor"
 setcap cap_sys_admin,cap_sys_rawio+ep "$work/hwmonitor"
+install -o root -g root -m 0644 "$(dirname "$program")/hwmonitor-window.so" "$work/"
 
 # The hostile home, all of it the user's own doing.
 home=$work/home
@@ -114,6 +116,11 @@ check_start() { # what the start needs before the drop (hardware|nothing), argum
   if [ -n "$drop" ] && [ "$needs" = hardware ]; then
     grep -q '"/sys/bus/pci/devices/' "$work/privileged" ||
       fail "no PCI configuration file opened before the drop: the trace is not understood"
+  fi
+  # The window is loaded only after the drop, from beside the program.
+  if [ -n "$drop" ] && [ "$run" = window ]; then
+    tail -n "+$drop" "$trace" | grep -q "\"$work/hwmonitor-window.so\"" ||
+      fail "the window module was not opened after the drop"
   fi
   if [ "$failures" != 0 ]; then
     echo "--- trace up to the drop (PCI files left out):"
