@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "launcher/Launcher.h"
-#include "platform/framework/Framework.h"
 #include "print/CommandLine.h"
-#include "ui/res/Resources.h"
+#include "programs/WindowModule.h"
 
 namespace {
 
@@ -44,26 +43,10 @@ bool MonitorFunctionMissing(const launcher::LaunchTarget& target) {
            launcher::FindMonitorFunction(HWMON_PCI_DEVICES) == launcher::MonitorFunction::kAbsent;
 }
 
-class CLauncherApp : public fw::CWinApp {
-public:
-    CLauncherApp(const std::string& text, bool isError) : m_text(text), m_isError(isError) {}
-
-    fw::BOOL InitInstance() override {
-        fw::RegisterResources(MonitorResources()); // the box carries the program's icon
-        const fw::UINT icon = m_isError ? fw::MB_ICONERROR : fw::MB_ICONEXCLAMATION;
-        fw::AfxMessageBox(nullptr, m_text.c_str(), "Hardware Monitor",
-                          fw::MB_OK | icon | fw::MB_SETFOREGROUND);
-        return fw::FALSE;
-    }
-
-private:
-    std::string m_text;
-    bool m_isError;
-};
-
 // Started from a menu there is no terminal to read standard error: the box is what the user
-// sees. The framework ends the process itself when the display cannot be opened, after the
-// text already went to standard error.
+// sees, from the programs' window module (the launcher itself maps no toolkit, so that the
+// print mode through it stays quick). The framework ends the process itself when the display
+// cannot be opened, after the text already went to standard error.
 int Explain(int argc, char** argv, const std::string& text, bool isError) {
     std::fprintf(stderr, "%s\n", text.c_str());
     // With options the program was asked for text, perhaps by a script or a service: no box,
@@ -73,8 +56,7 @@ int Explain(int argc, char** argv, const std::string& text, bool isError) {
     }
     const char* display = std::getenv("DISPLAY");
     if (display != nullptr && display[0] != '\0') {
-        CLauncherApp app(text, isError);
-        fw::AfxWinMain(argc, argv);
+        ShowMessageWindow(HWMON_WINDOW_MODULE, argc, argv, text, isError, HWMON_LAUNCH_FOLDER);
     }
     return 1;
 }

@@ -29,9 +29,47 @@ const char* UntrustedReason(const struct stat& module, const struct stat& progra
     return nullptr;
 }
 
-int Refuse(const char* program, const std::string& path, const char* reason) {
+void Refuse(const char* program, const std::string& path, const char* reason) {
     std::fprintf(stderr, "%s: can't load the window from %s: %s\n", program, path.c_str(), reason);
-    return 1;
+}
+
+// The module at `path`, or nullptr after a line on standard error.
+void* LoadTrustedModule(const std::string& path, const char* program) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat moduleStat {};
+    struct stat programStat {};
+    if (fd < 0 || fstat(fd, &moduleStat) != 0 ||
+        stat(OwnExecutablePath().c_str(), &programStat) != 0) {
+        const int error = errno;
+        if (fd >= 0) {
+            close(fd);
+        }
+        Refuse(program, path, std::strerror(error));
+        return nullptr;
+    }
+    if (const char* reason = UntrustedReason(moduleStat, programStat)) {
+        close(fd);
+        Refuse(program, path, reason);
+        return nullptr;
+    }
+    // Through the descriptor: the file loaded is the file just checked.
+    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+    void* module = dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
+    close(fd);
+    if (module == nullptr) {
+        Refuse(program, path, dlerror());
+    }
+    return module;
+}
+
+// The module's entry `name`, of the type `Function`, or nullptr after a line on stderr.
+template <typename Function>
+Function* Entry(void* module, const char* name, const std::string& path, const char* program) {
+    void* entry = module != nullptr ? dlsym(module, name) : nullptr;
+    if (module != nullptr && entry == nullptr) {
+        Refuse(program, path, dlerror());
+    }
+    return reinterpret_cast<Function*>(entry);
 }
 
 } // namespace
@@ -39,31 +77,14 @@ int Refuse(const char* program, const std::string& path, const char* reason) {
 int RunWindow(int argc, char** argv, const WindowStart& start, const char* program) {
     const std::string self = OwnExecutablePath();
     const std::string path = self.substr(0, self.rfind('/') + 1) + kWindowModuleFile;
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat moduleStat {};
-    struct stat programStat {};
-    if (fd < 0 || fstat(fd, &moduleStat) != 0 || stat(self.c_str(), &programStat) != 0) {
-        const int error = errno;
-        if (fd >= 0) {
-            close(fd);
-        }
-        return Refuse(program, path, std::strerror(error));
-    }
-    if (const char* reason = UntrustedReason(moduleStat, programStat)) {
-        close(fd);
-        return Refuse(program, path, reason);
-    }
-    // Through the descriptor: the file loaded is the file just checked.
-    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
-    void* module = dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
-    close(fd);
-    if (module == nullptr) {
-        return Refuse(program, path, dlerror());
-    }
-    auto* entry =
-        reinterpret_cast<decltype(&hwmonitor_window_main)>(dlsym(module, kWindowEntryName));
-    if (entry == nullptr) {
-        return Refuse(program, path, dlerror());
-    }
-    return entry(argc, argv, &start);
+    auto* entry = Entry<decltype(hwmonitor_window_main)>(LoadTrustedModule(path, program),
+                                                         kWindowEntryName, path, program);
+    return entry != nullptr ? entry(argc, argv, &start) : 1;
+}
+
+int ShowMessageWindow(const char* modulePath, int argc, char** argv, const std::string& text,
+                      bool isError, const char* program) {
+    auto* entry = Entry<decltype(hwmonitor_window_message)>(LoadTrustedModule(modulePath, program),
+                                                            kMessageEntryName, modulePath, program);
+    return entry != nullptr ? entry(argc, argv, text.c_str(), isError ? 1 : 0) : 1;
 }
