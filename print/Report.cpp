@@ -182,10 +182,13 @@ struct Decimal {
         std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         return text + power;
     }
-    std::string PlainForm() const {
-        const int count = static_cast<int>(digits.size());
-        if (exponent >= count - 1) {
-            return digits + std::string(static_cast<size_t>(exponent - count + 1), '0');
+    // Written without an exponent. A whole number gets all its digits from `magnitude`, the
+    // number these digits stand for, not the digits padded with zeros.
+    std::string PlainForm(double magnitude) const {
+        if (exponent >= static_cast<int>(digits.size()) - 1) {
+            char whole[400];
+            std::snprintf(whole, sizeof whole, "%.0f", magnitude);
+            return whole;
         }
         if (exponent >= 0) {
             return digits.substr(0, static_cast<size_t>(exponent) + 1) + "." +
@@ -249,13 +252,7 @@ template <typename Number> std::string ShortestText(Number value) {
             break;
         }
     }
-    std::string plain = shortest.PlainForm();
-    if (shortest.exponent >= static_cast<int>(shortest.digits.size()) - 1) {
-        // A whole number is written plainly with all its digits, not padded with zeros.
-        char whole[400];
-        std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(magnitude));
-        plain = whole;
-    }
+    const std::string plain = shortest.PlainForm(static_cast<double>(magnitude));
     const std::string exponentForm = shortest.ExponentForm();
     return sign + (plain.size() <= exponentForm.size() ? plain : exponentForm);
 }

@@ -10,50 +10,49 @@
 namespace {
 
 constexpr char kProgram[] = "hwmonitor";
-int g_argc = 0;
-char** g_argv = nullptr;
-CommandLine g_commandLine;
-platform::LinuxPorts g_ports;
 
-int RunWindowAfterStart(const PortAccessRefusal& refusal) {
+int RunWindowAfterStart(int argc, char** argv, platform::LinuxPorts& ports,
+                        const PortAccessRefusal& refusal) {
     const WindowStart start{0,
-                            refusal.error == 0 ? &g_ports : nullptr,
+                            refusal.error == 0 ? &ports : nullptr,
                             refusal.error,
                             refusal.unsafeWindow ? 1 : 0,
                             refusal.windowBase,
                             refusal.lockdown.c_str()};
-    return RunWindow(g_argc, g_argv, start, kProgram);
+    return RunWindow(argc, argv, start, kProgram);
 }
 
 // A refusal is reported as the window's box would have shown it.
-int RunPrintAfterStart(const PortAccessRefusal& refusal) {
+int RunPrintAfterStart(const CommandLine& line, const PortAccessRefusal& refusal) {
     PrintStart start{kProgram, false, ""};
     if (refusal.error != 0) {
         start.refusalText = PortAccessErrorText(refusal, OwnExecutablePath());
     }
-    return RunPrintMode(g_commandLine, start);
+    return RunPrintMode(line, start);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    g_argc = argc;
-    g_argv = argv;
+    static platform::LinuxPorts ports;
     if (argc <= 1) {
-        return StartOnRealHardware(g_ports, &RunWindowAfterStart);
+        return StartOnRealHardware(ports, [&](const PortAccessRefusal& refusal) {
+            return RunWindowAfterStart(argc, argv, ports, refusal);
+        });
     }
-    g_commandLine = ParseCommandLine(argc, argv);
+    const CommandLine line = ParseCommandLine(argc, argv);
     // Help, version and a wrong command line need no hardware: nothing is done with the
     // privileges of the start.
-    if (!g_commandLine.print) {
+    if (!line.print) {
         std::string dropError;
         if (!platform::DropPrivileges(&dropError)) {
             std::fprintf(stderr, "hwmonitor: %s; not starting.\n", dropError.c_str());
             return kExitUnknown;
         }
-        return RunPrintMode(g_commandLine, {kProgram, false, ""});
+        return RunPrintMode(line, {kProgram, false, ""});
     }
-    const int status = StartOnRealHardware(g_ports, &RunPrintAfterStart);
+    const int status = StartOnRealHardware(
+        ports, [&](const PortAccessRefusal& refusal) { return RunPrintAfterStart(line, refusal); });
     // The print mode itself ends with 0, 2 or 3; 1 is a start that could not drop privileges.
     return status == 1 ? kExitUnknown : status;
 }

@@ -43,7 +43,8 @@ void NameLockdown(const platform::LinuxPorts& ports, PortAccessRefusal* refusal,
     }
 }
 
-int StartOnRealHardware(platform::LinuxPorts& ports, int (*run)(const PortAccessRefusal&)) {
+int StartOnRealHardware(platform::LinuxPorts& ports,
+                        const std::function<int(const PortAccessRefusal&)>& run) {
     PortAccessRefusal refusal = OpenMonitorHardware(ports);
 
     // Before any other file or window: "user.dat" must belong to the user, not to root.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "monitor/StartupErrors.h"
 #include "platform/ports/LinuxPorts.h"
@@ -24,4 +25,5 @@ void NameLockdown(const platform::LinuxPorts& ports, PortAccessRefusal* refusal,
 // The whole start: OpenMonitorHardware, the drop, then `run` with the refusal (error 0 when
 // there is none; the ports are uninstalled then). A drop that fails ends the start with 1
 // before `run`, so before any window exists.
-int StartOnRealHardware(platform::LinuxPorts& ports, int (*run)(const PortAccessRefusal&));
+int StartOnRealHardware(platform::LinuxPorts& ports,
+                        const std::function<int(const PortAccessRefusal&)>& run);
